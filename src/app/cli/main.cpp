@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     cli::AddDatafileCommands(app, status);
     cli::AddMeshCommands(app, status);
     cli::AddKeywordCommands(app, status);
+    cli::AddAccessCommands(app, status);
     cli::AddCommand(app, "help", kUsage)->group("")->callback([] { std::cout << kUsage; });
     return cli::Run(app, argc, argv, status);
 }
