@@ -3,6 +3,9 @@
 #include "KeywordReference.h"
 #include "SetupDocument.h"
 #include "fem/UnitUtil.h"
+#include "outputs/MTOutputItemMainKiv.h"
+#include "outputs/MTOutputKiv.h"
+#include "outputs/MTOutputCoordListKiv.h"
 #include "paramfile/ParamFile.h"
 #include "setupeditor/InputMessages.h"
 #include "setupeditor/ZoSEKivListBase.h"
@@ -542,6 +545,22 @@ std::vector<std::string> KeywordsToSet(const Reached& r) {
     return names;
 }
 
+// An output keeps its points, or its area's corners, as rows that its grid adds and
+// removes; the count it writes is theirs, so it changes as the grid changes it.
+bool SetRowCount(const Reached& r, const std::string& fileValue) {
+    auto* output = dynamic_cast<CMTOutputItemMainKiv*>(r.node);
+    if (!output || r.keywordName != "number_of_points")
+        return false;
+    const bool points = r.ownSection && output->UsesPoints();
+    const bool corners = !r.ownSection && r.section->Name() == "AREA" && output->UsesPolygon();
+    if (!points && !corners)
+        return false;
+    output->GeometryToCoordList(true);
+    output->CoordList()->SetItemCount(std::stoi(fileValue), 1);
+    output->CoordListToGeometry();
+    return true;
+}
+
 void WalkSections(const paramfile::Section& s, const std::string& path, std::vector<std::string>& out) {
     out.push_back(path);
     for (int i = 0; i < s.EntryCount(); ++i)
@@ -652,7 +671,8 @@ bool Set(CSetupDocument& doc, const std::string& path, const std::string& value,
         return false;
     }
     const std::string before = r.text;
-    if (!CSetupDocument::RestoreNode(r.node, WithValues(r, KeywordsToSet(r), fileValue))) {
+    if (!SetRowCount(r, fileValue) &&
+        !CSetupDocument::RestoreNode(r.node, WithValues(r, KeywordsToSet(r), fileValue))) {
         *error = path + ": '" + value + "' cannot be written as a value";
         return false;
     }
@@ -670,6 +690,9 @@ bool Set(CSetupDocument& doc, const std::string& path, const std::string& value,
                               : " as it stands (the section does not use it now)");
         return false;
     }
+    // New outputs are named as the outputs' form names them when it adds one.
+    if (auto* outputs = dynamic_cast<CMTOutputKiv*>(r.node))
+        outputs->NameNewOutputs();
     r.node->SetHasBeenTouched(true);
     if (applied)
         *applied = fileValue;

@@ -28,6 +28,8 @@ std::string InputTooLarge() { return "Please enter a smaller number."; }
 std::string InputOutOfRange(InputKind kind, std::optional<double> minimum,
                             std::optional<double> maximum, const std::string& unit) {
     const std::string u = Unit(kind, unit);
+    if (minimum && maximum && *minimum == *maximum)
+        return "Please enter " + Bound(kind, *minimum) + u + ".";
     if (minimum && maximum)
         return "Please enter " + What(kind) + " between " + Bound(kind, *minimum) + " and " +
                Bound(kind, *maximum) + u + ".";
