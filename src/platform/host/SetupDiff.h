@@ -48,6 +48,11 @@ struct SetupDifference {
 // after those of b. Empty when the setups are the same.
 std::vector<SetupDifference> DiffSetups(CSetupDocument& a, CSetupDocument& b);
 
+// A keyword's label, from its declaration's description without what the titles say
+// already ("Mean settling velocity"); path and keyword with their numbers, as a setup writes
+// them. From the keyword's name where nothing declares it.
+std::string KeywordLabel(const std::string& path, const std::string& keyword);
+
 // One line of text:
 //   Water Column Parameters > Settling > Fraction 2: Mean settling velocity 1.2 mm/s → 1.5 mm/s
 //   Dredging: + Dredger 2 "Fairway hopper"
