@@ -258,48 +258,49 @@ std::string ValuesText(const Keyword* k, long unitType, int digits) {
     return s;
 }
 
-// One setup's side: the sections its nodes write, and the nodes by section path (mapped on
-// the first question, so that setups without differences never pay for it).
+// One setup's side: its nodes found by section path, through an index of each parent's
+// sections made when first asked for (a difference deep in a list of 10,000 items costs one
+// pass over that list, not one per difference).
 class Side {
 public:
-    explicit Side(CSetupDocument& doc) : m_doc(doc) {
-        paramfile::Builder builder(m_written);
-        POSITION pos = 0;
-        for (CZoSEKivBase* c = doc.GetFirstChild(pos); c; c = doc.GetNextChild(pos))
-            c->Save(&builder);
-    }
-    const Section& Written() const { return m_written.Root(); }
+    explicit Side(CSetupDocument& doc) : m_doc(doc) {}
     CSetupDocument& Doc() const { return m_doc; }
 
     CZoSEKivBase* NodeAt(const std::string& path) {
-        if (!m_mapped) {
-            m_mapped = true;
-            POSITION pos = 0;
-            for (CZoSEKivBase* c = m_doc.GetFirstChild(pos); c; c = m_doc.GetNextChild(pos))
-                Map(c, {});
+        CZoSEKivBase* node = &m_doc;
+        for (size_t from = 0; node && from <= path.size();) {
+            const size_t to = std::min(path.find('/', from), path.size());
+            auto [it, fresh] = m_index.try_emplace(node);
+            if (fresh)
+                IndexBelow(node, it->second);
+            const auto found = it->second.find(path.substr(from, to - from));
+            node = found == it->second.end() ? nullptr : found->second;
+            from = to + 1;
         }
-        const auto it = m_nodes.find(path);
-        return it == m_nodes.end() ? nullptr : it->second;
+        return node;
     }
 
 private:
-    void Map(CZoSEKivBase* node, const std::string& outer) {
-        const std::string name = node->GetSectionName();
-        const std::string path = name.empty() ? outer : (outer.empty() ? name : outer + "/" + name);
-        if (!name.empty())
-            m_nodes.emplace(path, node);
+    // The nodes that write their own sections directly into node's, by section name; nodes
+    // without a section of their own are looked through.
+    static void IndexBelow(CZoSEKivBase* node, std::unordered_map<std::string, CZoSEKivBase*>& index) {
+        auto add = [&index](CZoSEKivBase* n) {
+            const std::string name = n->GetSectionName();
+            if (name.empty())
+                IndexBelow(n, index);
+            else
+                index.emplace(name, n);
+        };
         POSITION pos = 0;
         for (CZoSEKivBase* p = node->GetFirstProperty(pos); p; p = node->GetNextProperty(pos))
-            Map(p, path);
+            add(p);
         pos = 0;
         for (CZoSEKivBase* c = node->GetFirstChild(pos); c; c = node->GetNextChild(pos))
-            Map(c, path);
+            add(c);
     }
 
     CSetupDocument& m_doc;
-    paramfile::Document m_written;
-    bool m_mapped = false;
-    std::unordered_map<std::string, CZoSEKivBase*> m_nodes;
+    std::unordered_map<const CZoSEKivBase*, std::unordered_map<std::string, CZoSEKivBase*>> m_index;
 };
 
 // Titles from below the module down to node, as the message list names a section.
@@ -321,8 +322,27 @@ class Differ {
 public:
     Differ(CSetupDocument& a, CSetupDocument& b) : m_a(a), m_b(b) {}
 
+    // Each of the host's and the module's top-level nodes as saving writes it, one pair at a
+    // time so that only one pair of written sections is held at once. Both documents hold
+    // the same nodes in the same order.
     std::vector<SetupDifference> Run() {
-        CompareSections(&m_a.Written(), &m_b.Written(), {});
+        CSetupDocument& a = m_a.Doc();
+        CSetupDocument& b = m_b.Doc();
+        POSITION pa = 0, pb = 0;
+        CZoSEKivBase* ca = a.GetFirstChild(pa);
+        for (CZoSEKivBase* cb = b.GetFirstChild(pb); ca && cb;
+             ca = a.GetNextChild(pa), cb = b.GetNextChild(pb)) {
+            paramfile::Document da, db;
+            {
+                paramfile::Builder builder(da);
+                ca->Save(&builder);
+            }
+            {
+                paramfile::Builder builder(db);
+                cb->Save(&builder);
+            }
+            CompareSections(&da.Root(), &db.Root(), {});
+        }
         CompareOtherModules();
         return std::move(m_out);
     }
