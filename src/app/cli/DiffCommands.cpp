@@ -19,7 +19,7 @@ namespace {
 const char* const kDiffHelp =
     "usage: mudsetup diff A B [--json] [--unit QUANTITY=UNIT ...]\n"
     "Prints what differs from setup A to setup B, one line each, named by the tree's\n"
-    "titles: values changed (old \u2192 new), items added (+) and removed (-), counts, and\n"
+    "titles: values changed (old and new), items added (+) and removed (-), counts, and\n"
     "sections of other modules added, removed or changed. Formatting, comments and the\n"
     "order of other modules' sections are not differences.\n"
     "Values are shown in the base unit of their quantity, or in the unit chosen with\n"
