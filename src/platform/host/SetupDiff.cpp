@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -29,13 +30,13 @@ bool SameParam(const Param& a, const Param& b) {
     case ParamType::Integer:
     case ParamType::Boolean: return Access::IntOf(a) == Access::IntOf(b);
     case ParamType::Double: {
-        // By bits, as the file holds them: -0.0 is not 0.0, and nan is nan.
+        // As the file holds them: -0.0 is not 0.0, and every nan is written "nan".
         const double x = Access::DoubleOf(a), y = Access::DoubleOf(b);
-        return std::memcmp(&x, &y, sizeof x) == 0;
+        return (std::isnan(x) && std::isnan(y)) || std::memcmp(&x, &y, sizeof x) == 0;
     }
     case ParamType::Float: {
         const float x = Access::FloatOf(a), y = Access::FloatOf(b);
-        return std::memcmp(&x, &y, sizeof x) == 0;
+        return (std::isnan(x) && std::isnan(y)) || std::memcmp(&x, &y, sizeof x) == 0;
     }
     case ParamType::String:
     case ParamType::FileName: return Access::TextOf(a) == Access::TextOf(b);
