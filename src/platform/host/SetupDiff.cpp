@@ -179,10 +179,8 @@ std::string LabelOf(const KeywordEntry* decl, const std::string& keyword) {
     if (!decl || decl->description.empty())
         return Humanize(keyword);
     std::string d = Renumbered(decl->description, keyword);
-    // What follows a comma, a semicolon or a bracket explains rather than names.
+    // What follows a semicolon or a bracket explains rather than names.
     d = d.substr(0, std::min({d.find("; "), d.find(" ("), d.size()}));
-    if (const size_t comma = d.find(", "); comma != std::string::npos && Words(d.substr(comma + 2)) > 2)
-        d.erase(comma);
     // A trailing "of the sand fraction" or "in the list" says what the titles already say.
     for (const char* joint : {" of the ", " in the "}) {
         const size_t at = d.rfind(joint);
@@ -190,7 +188,9 @@ std::string LabelOf(const KeywordEntry* decl, const std::string& keyword) {
             continue;
         const std::string_view head(d.data(), at);
         const std::string_view tail = std::string_view(d).substr(at + std::strlen(joint));
-        if (Words(head) >= 2 && Words(tail) <= 2 && head.rfind("A ", 0) != 0)
+        // "Base in the formula" would say too little.
+        if (Words(head) >= 2 && Words(tail) <= 2 && head.rfind("A ", 0) != 0 &&
+            head.find(" the ") == std::string_view::npos)
             return std::string(head);
     }
     return d;

@@ -126,7 +126,7 @@ TEST_F(SetupDiff, AChangedValueReadsByTitlesInTheUsersUnit) {
         {"name = \"Fairway hopper\"", "name = \"Fairway \\\"hopper\\\"\"", "", 0, 0,
          "Dredging > Fairway \"hopper\": Name of the dredger \"Fairway hopper\" \u2192 \"Fairway \\\"hopper\\\"\""},
         {"weights_fraction = 45.0, 35.0, 20.0", "weights_fraction = 45.0, 30.0, 25.0", "", 0, 0,
-         "Dredging > Fairway hopper: Split of the dredged mass over the fractions 45.0, 35.0, 20.0 \u2192 45.0, 30.0, 25.0"},
+         "Dredging > Fairway hopper: Split of the dredged mass over the fractions, one weight a fraction 45.0, 35.0, 20.0 \u2192 45.0, 30.0, 25.0"},
     };
     for (const Case& c : cases) {
         CUnitUtil::ResetUserUnits();
@@ -223,6 +223,13 @@ TEST(SetupDiffLabels, LabelsComeFromTheDeclarationsWithTheKeywordsOwnNumbers) {
          "Mean settling velocity"},
         {"MUD_TRANSPORT_MODULE/DREDGING", "ZoSEKivListItemCount", "Number of items"},
         {"MUD_TRANSPORT_MODULE/WATER_COLUMN/SETTLING_VELOCITY", "cgel", "Gelling point"},
+        // Only a plain trailing "of the ..." goes; lists and fuller phrases stay.
+        {"MUD_TRANSPORT_MODULE/WATER_COLUMN/DENSITY_AND_VISCOSITY", "base_in_viscosity_formula",
+         "Base in the formula of the viscosity"},
+        {"MUD_TRANSPORT_MODULE/DREDGING/DREDGER_1", "item_numbers",
+         "Items of the file for x, y, rate of dredged mass and spill"},
+        {"MUD_TRANSPORT_MODULE/DREDGING/DREDGER_1", "weights_fraction",
+         "Split of the dredged mass over the fractions, one weight a fraction"},
         {"MUD_TRANSPORT_MODULE/OUTPUTS/OUTPUT_2/PARAMETERS_2D", "BED_MASS_LAYER_2_FRACTION_3",
          "Whether the output writes Bed mass - layer 2, fraction 3"},
         // What no declaration describes goes by its name.
