@@ -267,16 +267,28 @@ public:
     explicit Side(CSetupDocument& doc) : m_doc(doc) {}
     CSetupDocument& Doc() const { return m_doc; }
 
+    // The node that writes the section at path, or null.
     CZoSEKivBase* NodeAt(const std::string& path) {
+        size_t rest = 0;
+        CZoSEKivBase* node = Deepest(path, rest);
+        return rest > path.size() ? node : nullptr;
+    }
+
+    // The deepest node along path (the document itself when none); rest is where the part
+    // of path below it starts (past the end when the node's own section is path).
+    CZoSEKivBase* Deepest(const std::string& path, size_t& rest) {
         CZoSEKivBase* node = &m_doc;
-        for (size_t from = 0; node && from <= path.size();) {
-            const size_t to = std::min(path.find('/', from), path.size());
+        rest = 0;
+        while (rest <= path.size()) {
+            const size_t to = std::min(path.find('/', rest), path.size());
             auto [it, fresh] = m_index.try_emplace(node);
             if (fresh)
                 IndexBelow(node, it->second);
-            const auto found = it->second.find(path.substr(from, to - from));
-            node = found == it->second.end() ? nullptr : found->second;
-            from = to + 1;
+            const auto found = it->second.find(path.substr(rest, to - rest));
+            if (found == it->second.end())
+                break;
+            node = found->second;
+            rest = to + 1;
         }
         return node;
     }
@@ -411,19 +423,26 @@ private:
         AddKeyword(path, ka, kb);
     }
 
+    // Titles of the node that writes path, from first where it has one; a section that
+    // a node writes inside its own (an output's AREA, a point) adds its name.
     std::vector<std::string> TitlesAt(const std::string& path, Side& first, Side& second) {
-        CZoSEKivBase* node = first.NodeAt(path);
-        Side& side = node ? first : second;
-        if (!node)
-            node = second.NodeAt(path);
-        if (node)
-            return TitlesOf(node, side.Doc().Module());
-        // Not a node's section (not expected of what nodes write): its names stand in.
+        size_t restFirst = 0, restSecond = 0;
+        CZoSEKivBase* node = first.Deepest(path, restFirst);
+        CZoSEKivBase* other = second.Deepest(path, restSecond);
+        Side* side = &first;
+        size_t rest = restFirst;
+        if (restSecond > restFirst) {
+            node = other;
+            side = &second;
+            rest = restSecond;
+        }
         std::vector<std::string> titles;
-        for (size_t from = 0; from <= path.size();) {
-            const size_t to = std::min(path.find('/', from), path.size());
-            titles.push_back(Humanize(std::string_view(path).substr(from, to - from)));
-            from = to + 1;
+        if (node != &side->Doc())
+            titles = TitlesOf(node, side->Doc().Module());
+        while (rest <= path.size()) {
+            const size_t to = std::min(path.find('/', rest), path.size());
+            titles.push_back(Humanize(std::string_view(path).substr(rest, to - rest)));
+            rest = to + 1;
         }
         return titles;
     }

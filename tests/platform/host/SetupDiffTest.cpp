@@ -166,6 +166,22 @@ TEST_F(SetupDiff, ItemsAddedAndRemovedGoByNumberAndTitleAfterTheirCounts) {
     EXPECT_EQ(DifferenceText(removed[2]), "Dredging: - Dredger 2 \"Harbour basin\"");
 }
 
+TEST_F(SetupDiff, SectionsANodeWritesWithinItsOwnGoByTheNodesTitlesAndTheirNames) {
+    const std::string point3 = "            POINT_3 {\n                name = \"Otterndorf\"\n"
+                               "                x = 490000.0\n                y = 5965000.0\n"
+                               "                z = -4.0\n                layer = 1\n            }\n";
+    const std::string b = Edited(Example(), {{"layer_max = 10", "layer_max = 12"},
+                                             {"number_of_points = 2\n", "number_of_points = 3\n"},
+                                             {"            LINE {", point3 + "            LINE {"}});
+    std::vector<std::string> lines = Lines(Example(), b);
+    const std::vector<std::string> expected = {
+        "Outputs > Stations: Number of the output's points 2 \u2192 3",
+        "Outputs > Stations: + Point 3",
+        "Outputs > Stations > Area: Highest layer 10 \u2192 12",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
 TEST_F(SetupDiff, AFractionCountChangeShowsInEveryListThatFollowsIt) {
     // As the editor changes it: every per-fraction list follows.
     auto b = Load(Example());
