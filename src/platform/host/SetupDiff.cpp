@@ -413,7 +413,7 @@ private:
             if (sa && sb)
                 CompareSections(sa, sb, inner);
             else
-                AddItem(sb != nullptr, path, inner, name);
+                AddItem(sb ? *sb : *sa, sb != nullptr, path, inner);
             return;
         }
         const Keyword* ka = a ? &a->KeywordAt(i) : nullptr;
@@ -488,8 +488,8 @@ private:
         m_out.push_back(std::move(d));
     }
 
-    void AddItem(bool added, const std::string& parent, const std::string& path,
-                 const std::string& name) {
+    void AddItem(const Section& item, bool added, const std::string& parent, const std::string& path) {
+        const std::string name(item.Name());
         Side& side = added ? m_b : m_a;
         SetupDifference d;
         d.kind = added ? SetupDifferenceKind::ItemAdded : SetupDifferenceKind::ItemRemoved;
@@ -498,7 +498,15 @@ private:
         d.label = Humanize(name);
         // "Fraction 4" says it all; "Dredger 2 "Fairway hopper"" needs both.
         const CZoSEKivBase* node = side.NodeAt(path);
-        const CString title = node ? node->GetTitle() : CString();
+        CString title = node ? node->GetTitle() : CString();
+        // A section that is no node of its own may still have a name (an output's point).
+        for (int i = 0; !node && i < item.EntryCount(); ++i)
+            if (!item.EntryIsSection(i) && item.KeywordAt(i).Name() == "name" &&
+                item.KeywordAt(i).ParamCount() == 1 &&
+                item.KeywordAt(i).ParamAt(0).Type() == ParamType::String) {
+                title = std::string(Access::TextOf(item.KeywordAt(i).ParamAt(0)));
+                break;
+            }
         const std::vector<std::string> numbers = NumbersOf(name);
         if (!title.empty() && !numbers.empty() && NumbersOf(Upper(title)) == numbers)
             d.label = title;

@@ -176,7 +176,7 @@ TEST_F(SetupDiff, SectionsANodeWritesWithinItsOwnGoByTheNodesTitlesAndTheirNames
     std::vector<std::string> lines = Lines(Example(), b);
     const std::vector<std::string> expected = {
         "Outputs > Stations: Number of the output's points 2 \u2192 3",
-        "Outputs > Stations: + Point 3",
+        "Outputs > Stations: + Point 3 \"Otterndorf\"",
         "Outputs > Stations > Area: Highest layer 10 \u2192 12",
     };
     EXPECT_EQ(lines, expected);
