@@ -354,7 +354,8 @@ public:
                 paramfile::Builder builder(db);
                 cb->Save(&builder);
             }
-            CompareSections(&da.Root(), &db.Root(), {});
+            std::string path;
+            CompareSections(&da.Root(), &db.Root(), path);
         }
         CompareOtherModules();
         return std::move(m_out);
@@ -363,7 +364,8 @@ public:
 private:
     // Entries matched by kind, name and occurrence; most sections hold the same names in
     // the same order, and those pair up without a look-up table.
-    void CompareSections(const Section* a, const Section* b, const std::string& path) {
+    // path: the sections' own, extended and restored on the way down.
+    void CompareSections(const Section* a, const Section* b, std::string& path) {
         const int na = a->EntryCount(), nb = b->EntryCount();
         bool aligned = na == nb;
         for (int i = 0; aligned && i < na; ++i)
@@ -402,18 +404,21 @@ private:
     }
 
     // Either side may be missing (null).
-    void ComparePair(const Section* a, int i, const Section* b, int j, const std::string& path) {
+    void ComparePair(const Section* a, int i, const Section* b, int j, std::string& path) {
         const Section* some = b ? b : a;
         const int at = b ? j : i;
         if (some->EntryIsSection(at)) {
             const Section* sa = a ? &a->SectionAt(i) : nullptr;
             const Section* sb = b ? &b->SectionAt(j) : nullptr;
-            const std::string name(some->SectionAt(at).Name());
-            const std::string inner = path.empty() ? name : path + "/" + name;
+            const size_t outer = path.size();
+            if (outer)
+                path += '/';
+            path += some->SectionAt(at).Name();
             if (sa && sb)
-                CompareSections(sa, sb, inner);
+                CompareSections(sa, sb, path);
             else
-                AddItem(sb ? *sb : *sa, sb != nullptr, path, inner);
+                AddItem(sb ? *sb : *sa, sb != nullptr, path.substr(0, outer), path);
+            path.resize(outer);
             return;
         }
         const Keyword* ka = a ? &a->KeywordAt(i) : nullptr;
