@@ -140,6 +140,20 @@ TEST_F(DiffCli, JsonHoldsEveryDifferenceInItsDocumentedForm) {
     ASSERT_EQ(d["title_path"].array.size(), 3u);
     EXPECT_EQ(d["title_path"].array[2].string, "Fraction 3");
 
+    // Every kind carries every documented field.
+    Write("c.setup", ReadFile(dir / "b.setup") + "OTHER_MODULE {\n    x = 1\n}\n");
+    const Value kinds = Json(Diff("a.setup c.setup --json"));
+    ASSERT_EQ(kinds["differences"].array.size(), 2u);
+    EXPECT_EQ(kinds["differences"].array[1]["kind"].string, "other_module");
+    for (const Value& each : kinds["differences"].array) {
+        for (const char* name : {"kind", "path", "keyword", "label", "old", "new", "unit", "text"}) {
+            ASSERT_TRUE(each.Has(name)) << name;
+            EXPECT_EQ(each[name].type, T::String) << name;
+        }
+        ASSERT_TRUE(each.Has("title_path"));
+        EXPECT_EQ(each["title_path"].type, T::Array);
+    }
+
     const Value same = Json(Diff("a.setup a.setup --json"));
     EXPECT_TRUE(same["same"].boolean);
     EXPECT_TRUE(same["differences"].array.empty());
