@@ -444,7 +444,7 @@ private:
         std::vector<std::string> titles;
         if (node != &side->Doc())
             titles = TitlesOf(node, side->Doc().Module());
-        while (rest <= path.size()) {
+        while (!path.empty() && rest <= path.size()) {
             const size_t to = std::min(path.find('/', rest), path.size());
             titles.push_back(Humanize(std::string_view(path).substr(rest, to - rest)));
             rest = to + 1;
