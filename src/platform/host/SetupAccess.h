@@ -25,8 +25,8 @@ struct KeywordValue {
     KeywordEntry decl;      // its declaration (decl.path has %d for item numbers)
 };
 
-// Every section the host and the module write, in the order of the file (sections of other
-// modules, kept as read, are not among them).
+// Every section the host and the module write, in the order they write them (sections of
+// other modules, kept as read, are not among them).
 std::vector<std::string> Sections(CSetupDocument& doc);
 
 // The keywords of a section in the order written, then those declared for it but not
