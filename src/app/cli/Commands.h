@@ -20,6 +20,8 @@ void AddDatafileCommands(CLI::App& app, int& status);
 void AddMeshCommands(CLI::App& app, int& status);
 // keywords.
 void AddKeywordCommands(CLI::App& app, int& status);
+// get, set.
+void AddAccessCommands(CLI::App& app, int& status);
 // diff.
 void AddDiffCommands(CLI::App& app, int& status);
 
