@@ -133,11 +133,7 @@ void AddMeshCommands(CLI::App& app, int& status) {
     CLI::App* info = AddCommand(*mesh, "info", kMeshHelp);
     info->add_option("FILE", *file)
         ->required()
-        ->check(CLI::Validator(
-            [](std::string& v) {
-                return v.empty() ? std::string("must not be empty") : std::string();
-            },
-            "FILE"));
+        ->check(NotEmptyFile());
     auto json = std::make_shared<bool>(false);
     info->add_flag("--json", *json);
     info->callback([file, json, &status] { status = *json ? InfoJson(*file) : Info(*file); });
