@@ -450,13 +450,6 @@ std::string JsonError(const datafile::Error& e) {
     return JsonMessage("error", paramfile::Diagnostic{e.file, {e.line, e.column}, e.message});
 }
 
-std::string JsonNumber(double v) {
-    if (!std::isfinite(v))
-        return "null";
-    char buf[32];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
-}
-
 int InfoJson(const std::string& file, bool headerOnly) {
     std::cout << "{\n  \"file\": " << JsonString(file) << ",\n";
     auto fail = [](const datafile::Error& e) {

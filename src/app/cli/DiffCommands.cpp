@@ -51,17 +51,10 @@ std::string ChooseUnit(const std::string& choice) {
     return "no quantity '" + quantity + "'";
 }
 
-std::string JsonTitles(const std::vector<std::string>& titles) {
-    std::string s = "[";
-    for (size_t i = 0; i < titles.size(); ++i)
-        s += (i ? ", " : "") + JsonString(titles[i]);
-    return s + "]";
-}
-
 std::string JsonDifference(const SetupDifference& d) {
     return std::string("{\"kind\": \"") + SetupDifferenceKindName(d.kind) +
            "\", \"path\": " + JsonString(d.path) + ", \"keyword\": " + JsonString(d.keyword) +
-           ", \"title_path\": " + JsonTitles(d.titles) + ", \"label\": " + JsonString(d.label) +
+           ", \"title_path\": " + JsonStrings(d.titles) + ", \"label\": " + JsonString(d.label) +
            ", \"old\": " + JsonString(d.oldValue) + ", \"new\": " + JsonString(d.newValue) +
            ", \"unit\": " + JsonString(d.unit) + ", \"text\": " + JsonString(DifferenceText(d)) +
            "}";
