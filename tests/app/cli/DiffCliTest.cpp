@@ -19,7 +19,6 @@ namespace {
 class DiffCli : public testsupport::CliTest {
 protected:
     void SetUp() override {
-        CliTest::SetUp();
         example = ReadFile(MUD_SOURCE_DIR "/examples/estuary.setup");
         Write("a.setup", example);
         std::string changed = example;

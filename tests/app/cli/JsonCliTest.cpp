@@ -24,7 +24,8 @@ protected:
     JsonRun MudsetupJson(const std::string& args) const {
         JsonRun r{Mudsetup(args), {}};
         minijson::Parser parser(r.out);
-        EXPECT_TRUE(parser.Parse(r.doc)) << args << ": not JSON at " << parser.Offset() << ":\n" << r.out;
+        EXPECT_TRUE(parser.Parse(r.doc))
+            << args << ": not JSON at " << parser.Offset() << ":\n" << r.out;
         return r;
     }
 };
@@ -63,7 +64,8 @@ void ExpectMessages(const Value& doc) {
 }  // namespace
 
 TEST_F(JsonCli, ValidateListsWarningsAndErrorsWithTheirPlaces) {
-    const JsonRun r = MudsetupJson("validate --json " MUD_SOURCE_DIR "/fuzz/corpus-setup/reported.setup");
+    const JsonRun r =
+        MudsetupJson("validate --json " MUD_SOURCE_DIR "/fuzz/corpus-setup/reported.setup");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "");
     ExpectFields(r.doc, {{"file", T::String}, {"valid", T::Bool}, {"messages", T::Array}}, "validate");
@@ -113,7 +115,8 @@ TEST_F(JsonCli, ShowGivesTheTreeAsTheTextDoes) {
         ExpectFields(n, {{"depth", T::Number}, {"title", T::String}, {"path", T::String}, {"used", T::Bool}},
                      "node");
     const std::string text = Mudsetup("show " MUD_SOURCE_DIR "/examples/estuary.setup").out;
-    EXPECT_EQ(r.doc["nodes"].array.size(), static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
+    EXPECT_EQ(r.doc["nodes"].array.size(),
+              static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
     EXPECT_EQ(r.doc["nodes"].array[0]["path"].string, "MUD_TRANSPORT_MODULE");
 }
 
@@ -131,7 +134,8 @@ TEST_F(JsonCli, MeshAndDataFileInfoHoldTheDocumentedFields) {
                  {{"name", T::String}, {"code", T::Number}, {"nodes", T::Number}}, "boundary");
     EXPECT_EQ(mesh.doc["open_boundaries"].array[0]["name"].string, "Sea boundary");
 
-    const JsonRun series = MudsetupJson("datafile info --json " MUD_SOURCE_DIR "/examples/data/waves_mouth.qrd0");
+    const JsonRun series =
+        MudsetupJson("datafile info --json " MUD_SOURCE_DIR "/examples/data/waves_mouth.qrd0");
     EXPECT_EQ(series.exitCode, 0);
     ExpectMessages(series.doc);
     ExpectFields(series.doc, {{"kind", T::String}, {"kind_name", T::String}, {"title", T::String},
@@ -145,7 +149,8 @@ TEST_F(JsonCli, MeshAndDataFileInfoHoldTheDocumentedFields) {
                  "item");
     EXPECT_EQ(series.doc["items"].array[0]["quantity"].string, "Wave height");
 
-    const JsonRun points = MudsetupJson("datafile info --json " MUD_SOURCE_DIR "/examples/data/stations.xyz");
+    const JsonRun points =
+        MudsetupJson("datafile info --json " MUD_SOURCE_DIR "/examples/data/stations.xyz");
     EXPECT_EQ(points.exitCode, 0);
     ExpectFields(points.doc, {{"kind", T::String}, {"points", T::Number}, {"extent", T::Object},
                               {"named", T::Number}},

@@ -11,7 +11,9 @@ namespace {
 
 class KeywordsCli : public testsupport::CliTest {
 protected:
-    testsupport::CliResult Keywords(const std::string& args) const { return Mudsetup("keywords " + args); }
+    testsupport::CliResult Keywords(const std::string& args) const {
+        return Mudsetup("keywords " + args);
+    }
 };
 
 size_t Count(const std::string& text, const std::string& what) {
