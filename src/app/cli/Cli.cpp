@@ -46,7 +46,9 @@ CLI::App* AddCommand(CLI::App& parent, const std::string& name, const std::strin
 
 CLI::Validator NotEmptyFile() {
     return CLI::Validator(
-        [](std::string& value) { return value.empty() ? std::string("must not be empty") : std::string(); },
+        [](std::string& value) {
+            return value.empty() ? std::string("must not be empty") : std::string();
+        },
         "FILE");
 }
 

@@ -19,7 +19,8 @@ void ReportOpenError(const paramfile::Diagnostic& error);
 void PrintWarnings(const std::vector<paramfile::Diagnostic>& warnings);
 
 // Opens a setup, reporting failure and warnings as above; null on failure.
-std::unique_ptr<CSetupDocument> OpenOrReport(const std::string& path, std::size_t* warnings = nullptr);
+std::unique_ptr<CSetupDocument> OpenOrReport(const std::string& path,
+                                             std::size_t* warnings = nullptr);
 
 // --json: reading's error and warnings as messages for the one document on standard output.
 struct JsonOpen {
