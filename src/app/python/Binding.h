@@ -31,9 +31,14 @@ using SetupPtr = std::shared_ptr<Setup>;
 
 // A file argument: str or os.PathLike.
 std::string PathArg(const py::handle& path);
+// mudsetup.open: raises as the command line reports.
+SetupPtr OpenSetup(const py::handle& path);
 
 void BindErrors(py::module_& m);
-void BindSetup(py::module_& m);
+// Returns the Setup class, which BindSections adds to.
+py::class_<Setup, SetupPtr> BindSetup(py::module_& m);
+void BindSections(py::module_& m, py::class_<Setup, SetupPtr>& setup);
+void BindDiff(py::module_& m);
 void BindKeywords(py::module_& m);
 void BindFiles(py::module_& m);
 

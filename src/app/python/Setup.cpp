@@ -38,7 +38,9 @@ Message FromValidation(const CZoSEKivGlobalBase::ErrorEntry& e) {
 
 py::object OrNone(int value) { return value > 0 ? py::object(py::int_(value)) : py::object(py::none()); }
 
-SetupPtr Open(const py::handle& path) {
+}  // namespace
+
+SetupPtr OpenSetup(const py::handle& path) {
     CSetupDocument::OpenResult opened = CSetupDocument::Open(PathArg(path));
     if (opened.error)
         Raise(*opened.error);
@@ -47,6 +49,8 @@ SetupPtr Open(const py::handle& path) {
     s->warnings = std::move(opened.warnings);
     return s;
 }
+
+namespace {
 
 std::vector<Message> Validate(Setup& s) {
     std::vector<Message> messages;
@@ -162,7 +166,7 @@ Source Append(const Sources& list, const std::optional<std::string>& name,
 
 }  // namespace
 
-void BindSetup(py::module_& m) {
+py::class_<Setup, SetupPtr> BindSetup(py::module_& m) {
     py::class_<Message>(m, "Message",
                         "A message of reading or validation, as `mudsetup validate --json` gives it.")
         .def_readonly("severity", &Message::severity, "\"error\" or \"warning\"")
@@ -232,7 +236,8 @@ void BindSetup(py::module_& m) {
              "Adds a source at the end, as the editor's \"Add\" does; the model names and "
              "places it where name, x and y are not given. Returns the new source.");
 
-    py::class_<Setup, SetupPtr>(m, "Setup", "An open setup: the host's data and the module.")
+    py::class_<Setup, SetupPtr> setup(m, "Setup", "An open setup: the host's data and the module.");
+    setup
         .def_property_readonly("file", [](const Setup& s) { return s.doc->FileName(); })
         .def_property_readonly("warnings", [](const Setup& s) {
             std::vector<Message> out;
@@ -257,9 +262,10 @@ void BindSetup(py::module_& m) {
             return "<mudsetup.Setup " + py::repr(py::str(s.doc->FileName())).cast<std::string>() + ">";
         });
 
-    m.def("open", &Open, py::arg("path"),
+    m.def("open", &OpenSetup, py::arg("path"),
           "Reads a setup. Reading's warnings are in .warnings; a syntax error raises "
           "mudsetup.SyntaxError and a file that cannot be read mudsetup.Error.");
+    return setup;
 }
 
 }  // namespace mudpy
