@@ -179,9 +179,15 @@ def test_refused_source_changes_leave_the_setup_as_it_was(change, error):
     assert s.text() == before
 
 
-def test_a_source_object_does_not_outlive_its_source():
+def test_a_source_object_follows_its_source_and_not_its_place():
     s = mudsetup.open(EXAMPLE)
-    last = s.sources[1]
-    del s.sources[1]
+    first, last = s.sources[0], s.sources[1]
+    s.sources.append(name="Third")
+    del s.sources[0]
+    assert last.name == "Cuxhaven harbour"
+    last.x = 480000.0
+    assert s.sources[0].x == 480000.0
     with pytest.raises(IndexError):
-        last.name
+        first.name
+    with pytest.raises(IndexError):
+        first.x = 1.0

@@ -81,16 +81,6 @@ void Save(Setup& s, const py::object& path, bool force) {
     s.warnings.clear();
 }
 
-// An item of the host's lists, found again by its number on every use.
-template <class List>
-auto* ItemOf(List* list, int number, const char* what) {
-    auto* item = list ? list->GetItem(number) : nullptr;
-    if (!item)
-        throw py::index_error(std::string(what) + " " + std::to_string(number) +
-                              " is no longer in the setup");
-    return item;
-}
-
 // Python's index (negative from the end) as the list's number from 1.
 int Number(int index, int count, const char* what) {
     const int number = index < 0 ? count + index + 1 : index + 1;
@@ -99,21 +89,43 @@ int Number(int index, int count, const char* what) {
     return number;
 }
 
-struct Boundary {
+// An item of the host's lists, looked for in its list on every use (where it was last, else
+// anywhere), so that an item deleted or moved is never mistaken for the one now in its place.
+template <class Item>
+struct ItemRef {
     SetupPtr s;
-    int number;
-    CBoundaryNameKiv* Node() const { return ItemOf(s->doc->GetBoundaryNames(), number, "boundary"); }
+    const Item* item;
+    mutable int number;
+
+    template <class List>
+    Item* In(List* list, const char* what) const {
+        if (list->GetItem(number) != item) {
+            number = 0;
+            for (int i = 1; i <= list->GetItemCount() && !number; ++i)
+                if (list->GetItem(i) == item)
+                    number = i;
+            if (!number)
+                throw py::index_error(std::string("this ") + what + " is no longer in the setup");
+        }
+        return list->GetItem(number);
+    }
+};
+
+struct Boundary : ItemRef<CBoundaryNameKiv> {
+    CBoundaryNameKiv* Node() const { return In(s->doc->GetBoundaryNames(), "boundary"); }
 };
 
 struct Boundaries {
     SetupPtr s;
     int Count() const { return s->doc->GetBoundaryNames()->GetItemCount(); }
+    Boundary At(int index) const {
+        const int n = Number(index, Count(), "boundary");
+        return {{s, s->doc->GetBoundaryNames()->GetItem(n), n}};
+    }
 };
 
-struct Source {
-    SetupPtr s;
-    int number;
-    CHDSourceItemKiv* Node() const { return ItemOf(s->doc->GetSources(), number, "source"); }
+struct Source : ItemRef<CHDSourceItemKiv> {
+    CHDSourceItemKiv* Node() const { return In(s->doc->GetSources(), "source"); }
     // An edit counts as the user's, as the editor's table marks it.
     void Touched() const { s->doc->GetSources()->SetHasBeenTouched(true); }
 };
@@ -121,6 +133,10 @@ struct Source {
 struct Sources {
     SetupPtr s;
     int Count() const { return s->doc->GetSources()->GetItemCount(); }
+    Source At(int index) const {
+        const int n = Number(index, Count(), "source");
+        return {{s, s->doc->GetSources()->GetItem(n), n}};
+    }
 };
 
 // The name is what the other modules show: an empty one is refused, as in the editor.
@@ -161,7 +177,7 @@ Source Append(const Sources& list, const std::optional<std::string>& name,
         item->Y(*y);
     item->Include(include);
     sources->SetHasBeenTouched(true);
-    return {list.s, sources->GetItemCount()};
+    return list.At(-1);
 }
 
 }  // namespace
@@ -192,9 +208,7 @@ py::class_<Setup, SetupPtr> BindSetup(py::module_& m) {
         });
     py::class_<Boundaries>(m, "Boundaries", "The open boundaries, in order.")
         .def("__len__", &Boundaries::Count)
-        .def("__getitem__", [](const Boundaries& l, int i) {
-            return Boundary{l.s, Number(i, l.Count(), "boundary")};
-        });
+        .def("__getitem__", &Boundaries::At);
 
     py::class_<Source>(m, "Source", "A point source of the flow model.")
         .def_property("name", [](const Source& src) { return src.Node()->Name(); }, &SetSourceName)
@@ -223,9 +237,7 @@ py::class_<Setup, SetupPtr> BindSetup(py::module_& m) {
                         "The point sources, in order. Adding or deleting one is followed by "
                         "every list of the module that has an item per source.")
         .def("__len__", &Sources::Count)
-        .def("__getitem__", [](const Sources& l, int i) {
-            return Source{l.s, Number(i, l.Count(), "source")};
-        })
+        .def("__getitem__", &Sources::At)
         .def("__delitem__", [](const Sources& l, int i) {
             CHDSourcesKiv* sources = l.s->doc->GetSources();
             sources->Delete(Number(i, l.Count(), "source"), 1);
