@@ -59,7 +59,9 @@ PYBIND11_MODULE(mudsetup, m) {
               "command line (docs/python.md).";
     m.attr("__version__") = MUDSETUP_VERSION;
     mudpy::BindErrors(m);
-    mudpy::BindSetup(m);
     mudpy::BindKeywords(m);
+    auto setup = mudpy::BindSetup(m);
+    mudpy::BindSections(m, setup);
+    mudpy::BindDiff(m);
     mudpy::BindFiles(m);
 }
