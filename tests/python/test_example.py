@@ -35,16 +35,22 @@ def test_count_changes_resize_every_list_as_set_does(cli):
         s.model.number_of_fractions = count
         assert s.model.number_of_fractions == s.model["number_of_fractions"] == count
         status, _, err = cli("set", EXAMPLE, f"MUD_TRANSPORT_MODULE/MODEL_DEFINITION/number_of_fractions={count}",
-                             "-o", "by-set.setup")
+                             "-o", "examples/by-set.setup")
         assert status in (0, 1), err
-        assert s.text() == pathlib.Path("by-set.setup").read_text()
-        fractions = [p for p in (sec.path for sec in s.sections())
-                     if p.startswith("MUD_TRANSPORT_MODULE/WATER_COLUMN/SETTLING_VELOCITY/FRACTION_")]
-        assert len(fractions) == count
-        # Every per-fraction list: each source and boundary holds one entry a fraction.
+        assert s.text() == pathlib.Path("examples/by-set.setup").read_text()
+        settling = s.section("MUD_TRANSPORT_MODULE/WATER_COLUMN/SETTLING_VELOCITY")
+        assert [sec.path.rsplit("/", 1)[1] for sec in settling.sections()] == \
+            [f"FRACTION_{i}" for i in range(1, count + 1)]
+        # Every per-fraction list, wherever it stands, holds one item a fraction.
+        lists = {}
+        for sec in s.sections():
+            parent, _, name = sec.path.rpartition("/")
+            m = re.fullmatch(r"(\w*FRACTION_)(\d+)", name)
+            if m:
+                lists.setdefault((parent, m.group(1)), []).append(int(m.group(2)))
+        assert len(lists) > 10
+        assert all(numbers == list(range(1, count + 1)) for numbers in lists.values()), lists
         text = s.text()
-        assert text.count(f"SSC_FRACTION_{count} {{") == len(s.sources)
-        assert f"SSC_FRACTION_{count + 1} {{" not in text
         assert text.count("number_of_fractions = ") == 1
 
 
@@ -80,15 +86,16 @@ def test_refused_values_raise_the_form_message_and_change_nothing(cli, path, key
 def test_values_are_typed_and_set_as_set_sets_them(cli):
     s = mudsetup.open(EXAMPLE)
     sv = s.section(SETTLING)
-    assert sv["constant_value"] == 1e-4 and isinstance(sv["format"], int)
+    assert sv["constant_value"] == float(cli("get", EXAMPLE, f"{SETTLING}/constant_value")[1])
+    assert isinstance(sv["format"], int) and isinstance(sv["file_name"], str)
     sv["constant_value"] = 0.0015
     assert sv.constant_value == 0.0015
     s.section("SIMULATION_PERIOD")["time_step_interval"] = "1 min"   # a unit of its quantity
     assert s.section("SIMULATION_PERIOD")["time_step_interval"] == 60.0
     assert s.section("SIMULATION_PERIOD")["start_time"] == "2021-06-01 00:00:00"
     assert cli("set", EXAMPLE, f"{SETTLING}/constant_value=0.0015",
-               "SIMULATION_PERIOD/time_step_interval=1 min", "-o", "by-set.setup")[0] in (0, 1)
-    assert s.text() == pathlib.Path("by-set.setup").read_text()
+               "SIMULATION_PERIOD/time_step_interval=1 min", "-o", "examples/by-set.setup")[0] in (0, 1)
+    assert s.text() == pathlib.Path("examples/by-set.setup").read_text()
 
     with pytest.raises(KeyError):
         sv["no_such_keyword"]
