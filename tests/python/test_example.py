@@ -97,6 +97,16 @@ def test_values_are_typed_and_set_as_set_sets_them(cli):
                "SIMULATION_PERIOD/time_step_interval=1 min", "-o", "examples/by-set.setup")[0] in (0, 1)
     assert s.text() == pathlib.Path("examples/by-set.setup").read_text()
 
+    # Lists, from a list or a numpy array, as `set` takes them comma-separated.
+    dredger = s.section("MUD_TRANSPORT_MODULE/DREDGING/DREDGER_1")
+    assert dredger["weights_fraction"] == [45.0, 35.0, 20.0]
+    dredger["weights_fraction"] = np.array([50.0, 30.0, 20.0])
+    assert dredger["weights_fraction"] == [50.0, 30.0, 20.0]
+    dredger.item_numbers = [1, 2, 3, 4]
+    assert dredger.item_numbers == [1, 2, 3, 4] and dredger["name"] == "Fairway hopper"
+    with pytest.raises(TypeError):
+        dredger["weights_fraction"] = object()
+
     with pytest.raises(KeyError):
         sv["no_such_keyword"]
     with pytest.raises(AttributeError):

@@ -92,16 +92,17 @@ std::string SetText(const py::handle& v, KeywordType type) {
     }
     if (py::isinstance<py::str>(v))
         return v.cast<std::string>();
-    if (PyIndex_Check(v.ptr()))
-        return py::str(py::int_(py::reinterpret_borrow<py::object>(v))).cast<std::string>();
-    if (PyFloat_Check(v.ptr()) || py::hasattr(v, "__float__"))
-        return py::repr(py::float_(py::reinterpret_borrow<py::object>(v))).cast<std::string>();
+    // Lists first: a numpy array also converts to an int or a float when it holds one value.
     if (py::isinstance<py::iterable>(v)) {
         std::string text;
         for (const py::handle item : v)
             text += (text.empty() ? "" : ", ") + SetText(item, type);
         return text;
     }
+    if (PyIndex_Check(v.ptr()))
+        return py::str(py::int_(py::reinterpret_borrow<py::object>(v))).cast<std::string>();
+    if (py::hasattr(v, "__float__"))
+        return py::repr(py::float_(py::reinterpret_borrow<py::object>(v))).cast<std::string>();
     throw py::type_error("a keyword takes a number, a bool, a str or a list of them, not " +
                          py::type::of(v).attr("__name__").cast<std::string>());
 }
