@@ -28,9 +28,9 @@ class Cli:
         return status, json.loads(out)
 
 
-@pytest.fixture
+@pytest.fixture(autouse=True)
 def work(tmp_path, monkeypatch):
-    """A scratch folder holding a copy of examples/ and docs/python.md, made current."""
+    """Every test runs in a scratch folder of its own holding a copy of examples/."""
     shutil.copytree(SOURCE / "examples", tmp_path / "examples")
     monkeypatch.chdir(tmp_path)
     return tmp_path
