@@ -24,7 +24,8 @@ def test_the_documented_example_runs(work, capsys):
     out = capsys.readouterr().out
     assert "Sea boundary 2" in out
     assert "broken.setup 2" in out
-    assert "Fraction 2: " in out and "New outfall" in out
+    assert "Fraction 2 > Settling velocity" in out and "→ 0.0015 m/s" in out
+    assert "New outfall" in out
     assert os.path.exists("runs/run_07.setup") and os.path.exists("q.qrd0")
     assert scope["reference"] and not scope["s"].warnings
 
