@@ -2,7 +2,24 @@
 
 #include "setupeditor/NavigationTree.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace cli {
+
+std::string JsonStrings(const std::vector<std::string>& strings) {
+    std::string s = "[";
+    for (size_t i = 0; i < strings.size(); ++i)
+        s += (i ? ", " : "") + JsonString(strings[i]);
+    return s + "]";
+}
+
+std::string JsonNumber(double v) {
+    if (!std::isfinite(v))
+        return "null";
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
 
 std::string JsonMessage(const char* severity, const paramfile::Diagnostic& d) {
     std::string s = std::string("{\"severity\": \"") + severity + "\", \"text\": " +
@@ -15,14 +32,9 @@ std::string JsonMessage(const char* severity, const paramfile::Diagnostic& d) {
 }
 
 std::string JsonMessage(const char* severity, const CZoSEKivBase* node, const std::string& text) {
-    const std::vector<std::string> titles = NodeTitles(node);
-    std::string path = "[";
-    for (size_t i = 0; i < titles.size(); ++i)
-        path += (i ? ", " : "") + JsonString(titles[i]);
-    path += "]";
     return std::string("{\"severity\": \"") + severity + "\", \"text\": " + JsonString(text) +
            ", \"path\": " + JsonString(node ? NodePath(node) : std::string()) +
-           ", \"title_path\": " + path + "}";
+           ", \"title_path\": " + JsonStrings(NodeTitles(node)) + "}";
 }
 
 std::string JsonArray(const std::vector<std::string>& items, int indent) {

@@ -1,6 +1,7 @@
 // The data-file reader and writer: each kind over good files, a table of bad ones, the
 // values, dates and point files.
 #include "datafile/DataFile.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -40,25 +40,10 @@ std::string Text(const std::string& kind, const std::string& layout, int steps =
            layout + "items 1\nitem h 100000\nvalues\n";
 }
 
-class DataFileDir : public ::testing::Test {
+class DataFileDir : public testsupport::FolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("mudsetup-datafile-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir);
-    }
-    std::string Write(const std::string& name, const std::string& text) {
-        const fs::path p = dir / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p.string();
-    }
-    fs::path dir;
+    // A test may take the folder's permissions away.
+    void TearDown() override { fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add); }
 };
 
 }  // namespace
