@@ -3,6 +3,8 @@
 #include "EditorSettings.h"
 #include "HelpTopics.h"
 #include "HostDataPages.h"
+#include "NavigationModel.h"
+#include "NavigationView.h"
 #include "PreferencesDialog.h"
 #include "SetupHistory.h"
 #include "core/MudTransportModuleKiv.h"
@@ -72,24 +74,6 @@ CZoSEKivBase* NodeOf(const QTreeWidgetItem* item) {
 
 void SetNode(QTreeWidgetItem* item, CZoSEKivBase* node) {
     item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
-}
-
-// A title as the modeller knows the place: the module's "MT " prefix of data-file nodes
-// goes, and a nameless item of a list is called by its kind and number, as its grid calls
-// it ("BED_DISTRIBUTION_LAYER_1" is "Layer 1").
-QString DisplayTitle(const CZoSEKivBase* node) {
-    QString title = Q(node->GetTitle());
-    if (title.startsWith(QStringLiteral("MT ")))
-        title.remove(0, 3);
-    if (!title.isEmpty())
-        return title;
-    const QString section = Q(node->GetSectionName());
-    static const QRegularExpression numbered(QStringLiteral("(?:^|_)([A-Za-z]+)_([0-9]+)$"));
-    if (const QRegularExpressionMatch m = numbered.match(section); m.hasMatch()) {
-        const QString kind = m.captured(1).toLower();
-        return kind.left(1).toUpper() + kind.mid(1) + ' ' + m.captured(2);
-    }
-    return section.isEmpty() ? QObject::tr("(unnamed)") : section;
 }
 
 // Asks for the numbers of fractions and layers of a new setup.
@@ -167,6 +151,7 @@ CEditorWindow::CEditorWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 CEditorWindow::~CEditorWindow() {
+    m_tree->SetDocument(nullptr);
     // The stack tells that it is clean again as it goes, which must not reach this window.
     disconnect(m_undo, nullptr, this, nullptr);
     delete m_undo;
@@ -184,15 +169,9 @@ CEditorWindow::~CEditorWindow() {
 void CEditorWindow::BuildLayout() {
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
 
-    m_tree = new QTreeWidget(this);
-    m_tree->setHeaderHidden(true);
-    m_tree->setUniformRowHeights(true);
-    m_tree->setMinimumWidth(220);
-    m_tree->setExpandsOnDoubleClick(true);
-    connect(m_tree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
-                OnCurrentItemChanged(current, previous);
-            });
+    m_tree = new CNavigationView(this);
+    connect(m_tree, &CNavigationView::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) { OnCurrentRowChanged(current, previous); });
 
     auto* pane = new QWidget(this);
     auto* paneLayout = new QVBoxLayout(pane);
@@ -366,21 +345,14 @@ void CEditorWindow::SetDocument(std::unique_ptr<CSetupDocument> doc, const QStri
     m_messages->clear();
     m_readWarnings.clear();
     m_revalidate->stop();
+    m_currentNode = nullptr;
+    // The tree lets go of the old nodes before they go.
+    m_tree->SetDocument(doc.get());
     m_doc = std::move(doc);
     m_doc->SetTreeItemSelector([this](CZoSEKivBase* node) { SelectTreeItem(node); });
     m_path = path;
     StartNewHistory();
-    m_entries.clear();
-    m_moduleItems.clear();
-    m_hostItems.clear();
-    m_hostItem = nullptr;
-    {
-        const QSignalBlocker block(m_tree);
-        m_tree->clear();
-    }
-    RebuildTree();
-    if (QTreeWidgetItem* first = m_tree->topLevelItem(0))
-        m_tree->setCurrentItem(first);
+    m_tree->setCurrentIndex(m_tree->Model()->index(0, 0));
 }
 
 // --- undo --------------------------------------------------------------------------------
@@ -426,22 +398,15 @@ void CEditorWindow::RestoreState(const std::function<void()>& change, bool struc
 
 void CEditorWindow::ShowAgain(const CString& path, bool hadNode, bool rebuild) {
     m_restoring = true;
-    if (rebuild)
-        RebuildTree();
-    else
-        RefreshTree();
-    CZoSEKivBase* target = nullptr;
-    if (hadNode)
-        for (CZoSEKivBase* node : ShownNodes())
-            if (NodePath(node) == path)
-                target = node;
+    RefreshTree(rebuild);
+    CZoSEKivBase* target = hadNode ? m_tree->Model()->FindPath(QString::fromStdString(path)) : nullptr;
     m_restoring = false;
     if (target) {
         SelectTreeItem(target);
         if (m_currentNode != target)
             ShowNode(target);
-    } else if (QTreeWidgetItem* current = m_tree->currentItem()) {
-        OnCurrentItemChanged(current, nullptr);
+    } else if (const QModelIndex current = m_tree->currentIndex(); current.isValid()) {
+        OnCurrentRowChanged(current, QModelIndex());
     }
     m_revalidate->start();
 }
@@ -780,134 +745,28 @@ QMessageBox::StandardButton CEditorWindow::Ask(const Prompt& prompt) {
 
 // --- tree --------------------------------------------------------------------------------
 
-std::vector<CEditorWindow::ShownEntry> CEditorWindow::CollectModuleEntries() const {
-    std::vector<ShownEntry> entries;
-    WalkNavigationTree(m_doc->Module(), 0,
-                       [&](CZoSEKivBase* node, int depth) { entries.push_back({node, depth}); });
-    return entries;
-}
+bool CEditorWindow::IsHostNode(const CZoSEKivBase* node) const { return m_tree->Model()->IsHostNode(node); }
 
-bool CEditorWindow::IsHostNode(const CZoSEKivBase* node) const {
-    for (QTreeWidgetItem* item : m_hostItems)
-        if (NodeOf(item) == node)
-            return true;
-    return false;
-}
+QString CEditorWindow::TitleOf(const CZoSEKivBase* node) const { return m_tree->Model()->TitleOf(node); }
 
-QString CEditorWindow::TitleOf(const CZoSEKivBase* node) const {
-    // Host sections named as the modeller knows them beside the module's own.
-    if (node == m_doc->GetModuleSelection())
-        return tr("Modules");
-    if (node == m_doc->GetSources())
-        return tr("Hydrodynamic Sources");
-    return DisplayTitle(node);
-}
-
-void CEditorWindow::StyleItem(QTreeWidgetItem* item, CZoSEKivBase* node) {
-    item->setText(0, TitleOf(node));
-    // A section below one that is not used is not used either.
-    const QTreeWidgetItem* parent = item->parent();
-    const bool parentUnused = parent && parent->data(0, Qt::UserRole + 1).toBool();
-    const bool unused = parentUnused || !node->IsDlgUsedInSetup();
-    item->setData(0, Qt::UserRole + 1, unused);
-    const QPalette& pal = m_tree->palette();
-    item->setForeground(0, unused ? pal.brush(QPalette::Disabled, QPalette::Text)
-                                  : pal.brush(QPalette::Active, QPalette::Text));
-    item->setToolTip(0, unused ? tr("%1 (not used in this setup)").arg(Q(NodePath(node)))
-                               : Q(NodePath(node)));
-}
-
-void CEditorWindow::RebuildTree() {
-    const QSignalBlocker block(m_tree);
-    // Nodes keep their expansion; new ones open down to the sections of the module.
-    std::set<const CZoSEKivBase*> known, expanded;
-    for (QTreeWidgetItem* item : m_moduleItems) {
-        known.insert(NodeOf(item));
-        if (item->isExpanded())
-            expanded.insert(NodeOf(item));
+void CEditorWindow::RefreshTree(bool rebuild) {
+    bool kept = true;
+    if (rebuild) {
+        m_tree->Model()->Reset();
+        kept = !m_currentNode || m_tree->CurrentNode() == m_currentNode;
+    } else {
+        kept = m_tree->Refresh();
     }
-    const bool hostExpanded = !m_hostItem || m_hostItem->isExpanded();
-    const bool domainExpanded = m_hostItems.size() < 2 || m_hostItems[1]->isExpanded();
-
-    m_tree->clear();
-    m_entries = CollectModuleEntries();
-    m_moduleItems.clear();
-    m_hostItems.clear();
-    std::vector<QTreeWidgetItem*> stack;
-    for (const ShownEntry& e : m_entries) {
-        const int depth = std::min<int>(e.depth, static_cast<int>(stack.size()));
-        QTreeWidgetItem* item = depth == 0 ? new QTreeWidgetItem(m_tree)
-                                           : new QTreeWidgetItem(stack[depth - 1]);
-        stack.resize(depth);
-        stack.push_back(item);
-        SetNode(item, e.node);
-        StyleItem(item, e.node);
-        m_moduleItems.push_back(item);
-        item->setExpanded(known.count(e.node) ? expanded.count(e.node) > 0 : e.depth <= 1);
+    // The form's node may be gone with the rows that were removed.
+    if (!kept && m_currentNode) {
+        CloseDialog(false);
+        m_currentNode = nullptr;
+        m_paneTitle->clear();
+        m_panePath->clear();
     }
-
-    m_hostItem = new QTreeWidgetItem(m_tree);
-    m_hostItem->setText(0, tr("Host data"));
-    m_hostItem->setToolTip(0, tr("The flow model's own data that the module builds on"));
-    auto host = [&](CZoSEKivBase* node, QTreeWidgetItem* parent) {
-        auto* item = new QTreeWidgetItem(parent);
-        SetNode(item, node);
-        StyleItem(item, node);
-        m_hostItems.push_back(item);
-        return item;
-    };
-    host(m_doc->GetModuleSelection(), m_hostItem);
-    QTreeWidgetItem* domain = host(m_doc->GetDomain(), m_hostItem);
-    host(m_doc->GetBoundaryNames(), domain);
-    host(m_doc->GetPeriod(), m_hostItem);
-    host(m_doc->GetSources(), m_hostItem);
-    host(m_doc->GetDensity(), m_hostItem);
-    host(m_doc->GetWind(), m_hostItem);
-    m_hostItem->setExpanded(hostExpanded);
-    domain->setExpanded(domainExpanded);
-
-    if (QTreeWidgetItem* current = ItemOf(m_currentNode))
-        m_tree->setCurrentItem(current);
 }
 
-void CEditorWindow::RefreshTree() {
-    if (CollectModuleEntries() != m_entries) {
-        RebuildTree();
-        // The form's node may be gone with the items that were removed.
-        if (m_currentNode && !ItemOf(m_currentNode)) {
-            CloseDialog(false);
-            m_currentNode = nullptr;
-            m_paneTitle->clear();
-            m_panePath->clear();
-        }
-        return;
-    }
-    for (size_t i = 0; i < m_moduleItems.size(); ++i)
-        StyleItem(m_moduleItems[i], m_entries[i].node);
-    for (QTreeWidgetItem* item : m_hostItems)
-        StyleItem(item, NodeOf(item));
-}
-
-QTreeWidgetItem* CEditorWindow::ItemOf(CZoSEKivBase* node) const {
-    if (!node)
-        return nullptr;
-    for (QTreeWidgetItem* item : m_moduleItems)
-        if (NodeOf(item) == node)
-            return item;
-    for (QTreeWidgetItem* item : m_hostItems)
-        if (NodeOf(item) == node)
-            return item;
-    return nullptr;
-}
-
-std::vector<CZoSEKivBase*> CEditorWindow::ShownNodes() const {
-    std::vector<CZoSEKivBase*> nodes;
-    for (QTreeWidgetItem* item : m_moduleItems)
-        nodes.push_back(NodeOf(item));
-    for (QTreeWidgetItem* item : m_hostItems)
-        nodes.push_back(NodeOf(item));
-    return nodes;
-}
+std::vector<CZoSEKivBase*> CEditorWindow::ShownNodes() const { return m_tree->Model()->AllNodes(); }
 
 std::unordered_set<const CZoSEKivBase*> CEditorWindow::LiveNodes() const {
     std::unordered_set<const CZoSEKivBase*> live;
@@ -932,45 +791,38 @@ bool CEditorWindow::SelectPath(const QString& path) {
         wanted.remove(0, 1);
     while (wanted.endsWith('/'))
         wanted.chop(1);
-    for (CZoSEKivBase* node : ShownNodes())
-        if (Q(NodePath(node)) == wanted) {
-            SelectTreeItem(node);
-            return true;
-        }
-    return false;
+    CZoSEKivBase* node = m_tree->Model()->FindPath(wanted);
+    if (node)
+        SelectTreeItem(node);
+    return node != nullptr;
 }
 
 // --- the pane ----------------------------------------------------------------------------
 
-void CEditorWindow::OnCurrentItemChanged(QTreeWidgetItem* item, QTreeWidgetItem* previous) {
-    if (!item)
+void CEditorWindow::OnCurrentRowChanged(const QModelIndex& item, const QModelIndex& previous) {
+    if (!item.isValid())
         return;
     // A value typed on the form and refused as the click on the tree took the focus away
     // stays on that form, where the user can mend it.
-    if (QWidget* refused = ZoJustRefused(); refused && previous && m_scroll->widget() &&
+    if (QWidget* refused = ZoJustRefused(); refused && previous.isValid() && m_scroll->widget() &&
                                             m_scroll->widget()->isAncestorOf(refused)) {
-        {
-            const QSignalBlocker block(m_tree);
-            m_tree->setCurrentItem(previous);
-        }
+        m_tree->SetCurrentQuietly(previous);
         refused->setFocus();
         // The click goes on to select the item it hit once this returns: the tree is put
         // back on the form's node after it.
         QMetaObject::invokeMethod(
             this,
             [this] {
-                QTreeWidgetItem* shown = ItemOf(m_currentNode);
-                if (!shown)
+                const QModelIndex shown = m_tree->Model()->IndexOf(m_currentNode);
+                if (!m_currentNode || !shown.isValid())
                     return;
-                const QSignalBlocker block(m_tree);
-                m_tree->setCurrentItem(shown);
-                m_tree->clearSelection();
-                shown->setSelected(true);
+                m_tree->SetCurrentQuietly(shown);
+                m_tree->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
             },
             Qt::QueuedConnection);
         return;
     }
-    CZoSEKivBase* node = NodeOf(item);
+    CZoSEKivBase* node = m_tree->Model()->NodeOf(item);
     if (node) {
         ShowNode(node);
         ShowHelpOfSelection();
@@ -979,7 +831,7 @@ void CEditorWindow::OnCurrentItemChanged(QTreeWidgetItem* item, QTreeWidgetItem*
     // The host data branch itself: what it holds.
     CloseDialog(false);
     m_currentNode = nullptr;
-    m_paneTitle->setText(item->text(0));
+    m_paneTitle->setText(item.data().toString());
     m_panePath->clear();
     // The pane's title is the heading already.
     auto* page = new QLabel(HelpTopicBodyHtml(kHelpHostData));
@@ -1082,7 +934,7 @@ unsigned long CEditorWindow::CurrentHelpId() const {
         return m_dialog->CurrentHelpID();
     if (const auto* help = dynamic_cast<const CFemHelpBase*>(m_currentNode))
         return help->GetHelpID();
-    if (!m_currentNode && m_tree->currentItem() == m_hostItem)
+    if (!m_currentNode && m_tree->IsHostBranchCurrent())
         return kHelpHostData;
     return 0;
 }
@@ -1102,15 +954,7 @@ void CEditorWindow::UpdateDoc(CZoSEDlgBase* dialog, int hint) {
 
 void CEditorWindow::SelectTreeItem(CZoSEKivBase* node) {
     // Nodes without a form of their own are shown by the nearest one above.
-    QTreeWidgetItem* item = nullptr;
-    for (CZoSEKivBase* n = node; n && !item; n = n->GetParent())
-        item = ItemOf(n);
-    if (!item)
-        return;
-    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
-        p->setExpanded(true);
-    m_tree->setCurrentItem(item);
-    m_tree->scrollToItem(item);
+    m_tree->Select(node);
 }
 
 void CEditorWindow::ShowHelp(unsigned long helpId) {

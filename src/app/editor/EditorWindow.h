@@ -25,6 +25,7 @@ class QTextBrowser;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class CNavigationView;
 
 class CEditorWindow : public QMainWindow, public CDialogHost {
     Q_OBJECT
@@ -69,7 +70,7 @@ public:
     CZoSEKivBase* CurrentNode() const { return m_currentNode; }
     // The form shown for the current node, null for a placeholder.
     CZoSEDlgBase* CurrentDialog() const { return m_dialog; }
-    QTreeWidget* Tree() const { return m_tree; }
+    CNavigationView* Tree() const { return m_tree; }
     QTreeWidget* Messages() const { return m_messages; }
     QTextBrowser* HelpView() const { return m_help; }
     // Every node the tree shows, in tree order (module nodes, then host data).
@@ -101,12 +102,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct ShownEntry {
-        CZoSEKivBase* node;
-        int depth;
-        bool operator==(const ShownEntry&) const = default;
-    };
-
     void BuildActions();
     // Records a stored change on the undo stack under the edit's name.
     void RecordChange(CZoSEDlgBase* dialog, int hint);
@@ -133,15 +128,13 @@ private:
     void AddReadWarningItems();
     void AddMeshNoteItems();
 
-    std::vector<ShownEntry> CollectModuleEntries() const;
-    void RebuildTree();
-    void RefreshTree();
-    void StyleItem(QTreeWidgetItem* item, CZoSEKivBase* node);
+    // The tree after a change: rows where its shape changed, titles and greying; rebuild
+    // makes every row anew (the nodes were read anew).
+    void RefreshTree(bool rebuild = false);
     QString TitleOf(const CZoSEKivBase* node) const;
-    QTreeWidgetItem* ItemOf(CZoSEKivBase* node) const;
     std::unordered_set<const CZoSEKivBase*> LiveNodes() const;
 
-    void OnCurrentItemChanged(QTreeWidgetItem* item, QTreeWidgetItem* previous);
+    void OnCurrentRowChanged(const QModelIndex& current, const QModelIndex& previous);
     void ShowNode(CZoSEKivBase* node);
     void CloseDialog(bool now);
     void CommitPendingEdit();
@@ -167,12 +160,7 @@ private:
     bool m_modified = false;
     Prompter m_prompter;
 
-    QTreeWidget* m_tree = nullptr;
-    QTreeWidgetItem* m_moduleItem = nullptr;
-    QTreeWidgetItem* m_hostItem = nullptr;
-    std::vector<ShownEntry> m_entries;
-    std::vector<QTreeWidgetItem*> m_moduleItems;  // parallel to m_entries
-    std::vector<QTreeWidgetItem*> m_hostItems;
+    CNavigationView* m_tree = nullptr;
     QLabel* m_paneTitle = nullptr;
     QLabel* m_panePath = nullptr;
     QToolButton* m_paneHelp = nullptr;

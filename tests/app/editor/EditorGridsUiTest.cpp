@@ -29,6 +29,8 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeWidget>
+#include "NavigationView.h"
+#include "support/EditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -204,21 +206,18 @@ TEST_F(EditorPages, TheTreeStaysOnTheFormThatKeepsARefusedValue) {
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, "x");
-    QTreeWidgetItem* deposition = nullptr;
-    for (QTreeWidgetItemIterator it(m_window->Tree()); *it && !deposition; ++it)
-        if ((*it)->text(0) == "Deposition")
-            deposition = *it;
-    ASSERT_TRUE(deposition);
+    const QModelIndex deposition = uitest::TreeRow(m_window->Tree(), "Deposition");
+    ASSERT_TRUE(deposition.isValid());
     QTest::mouseClick(m_window->Tree()->viewport(), Qt::LeftButton, {},
-                      m_window->Tree()->visualItemRect(deposition).center());
+                      m_window->Tree()->visualRect(deposition).center());
     QApplication::processEvents();
     EXPECT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(m_window->CurrentNode(), settling);
-    ASSERT_TRUE(m_window->Tree()->currentItem());
-    EXPECT_EQ(m_window->Tree()->currentItem()->text(0), "Settling");
-    const QList<QTreeWidgetItem*> selected = m_window->Tree()->selectedItems();
+    ASSERT_TRUE(m_window->Tree()->currentIndex().isValid());
+    EXPECT_EQ(m_window->Tree()->currentIndex().data().toString(), "Settling");
+    const QModelIndexList selected = m_window->Tree()->selectionModel()->selectedIndexes();
     ASSERT_EQ(selected.size(), 1);
-    EXPECT_EQ(selected.front()->text(0), "Settling");
+    EXPECT_EQ(selected.front().data().toString(), "Settling");
 }
 
 // Messages name places by the titles the user sees, never by internal names, and the place

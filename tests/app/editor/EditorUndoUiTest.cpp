@@ -36,6 +36,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include "NavigationView.h"
+#include "support/EditorTestSupport.h"
 #include <QUndoStack>
 #include <QWheelEvent>
 
@@ -300,10 +302,10 @@ TEST_F(EditorUndoTest, HelpFollowsTheSelection) {
     ASSERT_TRUE(m_window->SelectPath("DOMAIN"));
     EXPECT_TRUE(m_window->HelpView()->toPlainText().startsWith("Domain"));
     // No internal numbers for the user, and the host data branch heads its page only once.
-    for (QTreeWidgetItemIterator it(m_window->Tree()); *it; ++it) {
-        if ((*it)->text(0) != "Host data")
-            continue;
-        m_window->Tree()->setCurrentItem(*it);
+    {
+        const QModelIndex hostData = uitest::TreeRow(m_window->Tree(), "Host data");
+        ASSERT_TRUE(hostData.isValid());
+        m_window->Tree()->setCurrentIndex(hostData);
         for (QLabel* l : m_window->findChildren<QLabel*>()) {
             if (l->isVisibleTo(m_window.get())) {
                 EXPECT_FALSE(l->text().contains("<h2>")) << l->text().toStdString();
@@ -352,21 +354,18 @@ TEST_F(EditorUndoTest, ARefusedValueNamesItsFieldAndStaysOnItsForm) {
     fractions->setFocus();
     fractions->selectAll();
     QTest::keyClicks(fractions, "x");
-    QTreeWidgetItem* other = nullptr;
-    for (QTreeWidgetItemIterator it(m_window->Tree()); *it && !other; ++it)
-        if ((*it)->text(0) == "Solution technique")
-            other = *it;
-    ASSERT_TRUE(other);
+    const QModelIndex other = uitest::TreeRow(m_window->Tree(), "Solution technique");
+    ASSERT_TRUE(other.isValid());
     QTest::mouseClick(m_window->Tree()->viewport(), Qt::LeftButton, {},
-                      m_window->Tree()->visualItemRect(other).center());
+                      m_window->Tree()->visualRect(other).center());
     ASSERT_EQ(messages.Messages().size(), 2u);
     EXPECT_TRUE(messages.Messages()[1].startsWith("Number of Fractions (Parameter Selection): "))
         << messages.Messages()[1].toStdString();
     EXPECT_EQ(m_window->CurrentNode(), model);
-    EXPECT_EQ(m_window->Tree()->currentItem()->text(0), "Parameter Selection");
+    EXPECT_EQ(m_window->Tree()->currentIndex().data().toString(), "Parameter Selection");
     // Once control is back in the event loop, the tree goes where it is clicked.
     QApplication::processEvents();
-    m_window->Tree()->setCurrentItem(other);
+    m_window->Tree()->setCurrentIndex(other);
     EXPECT_NE(m_window->CurrentNode(), model);
 }
 

@@ -16,6 +16,8 @@
 #include "hydro/HDSourcesKiv.h"
 #include "hydro/HDWindForcingKiv.h"
 #include "setupeditor/NavigationTree.h"
+#include "NavigationView.h"
+#include "support/EditorTestSupport.h"
 #include "support/SyncedFollower.h"
 #include "support/UiTestSupport.h"
 
@@ -107,12 +109,7 @@ protected:
             out << Table()->item(r, 0)->text();
         return out;
     }
-    QStringList TreeTexts() {
-        QStringList out;
-        for (QTreeWidgetItemIterator it(m_window->Tree()); *it; ++it)
-            out << (*it)->text(0);
-        return out;
-    }
+    QStringList TreeTexts() { return uitest::TreeTexts(m_window->Tree()); }
 
     QTemporaryDir m_dir;
     std::unique_ptr<CEditorWindow> m_window;
@@ -505,11 +502,12 @@ TEST_F(EditorTest, TheTreeFollowsTheModelAndLosesRemovedSections) {
 
 TEST_F(EditorTest, AModuleNotInUseIsGreyed) {
     ASSERT_TRUE(m_window->OpenFile(kExample));
-    QTreeWidgetItem* root = m_window->Tree()->topLevelItem(0);
+    const QModelIndex root = m_window->Tree()->model()->index(0, 0);
+    auto foreground = [](const QModelIndex& i) { return i.data(Qt::ForegroundRole).value<QBrush>(); };
     const QBrush active = m_window->Tree()->palette().brush(QPalette::Active, QPalette::Text);
     const QBrush greyed = m_window->Tree()->palette().brush(QPalette::Disabled, QPalette::Text);
     ASSERT_NE(active, greyed);
-    EXPECT_EQ(root->foreground(0), active);
+    EXPECT_EQ(foreground(root), active);
     ASSERT_TRUE(m_window->SelectPath("MODULE_SELECTION"));
     QCheckBox* mud = nullptr;
     for (QCheckBox* box : m_window->CurrentDialog()->findChildren<QCheckBox*>())
@@ -518,13 +516,13 @@ TEST_F(EditorTest, AModuleNotInUseIsGreyed) {
     ASSERT_TRUE(mud);
     mud->click();
     EXPECT_EQ(m_window->Document().GetModuleSelection()->Mode(), 0);
-    EXPECT_EQ(root->foreground(0), greyed);
+    EXPECT_EQ(foreground(root), greyed);
     // Sections below it are greyed with it.
-    ASSERT_GT(root->childCount(), 0);
-    EXPECT_EQ(root->child(0)->foreground(0), greyed);
+    ASSERT_GT(m_window->Tree()->model()->rowCount(root), 0);
+    EXPECT_EQ(foreground(m_window->Tree()->model()->index(0, 0, root)), greyed);
     mud->click();
     EXPECT_EQ(m_window->Document().GetModuleSelection()->Mode(), 2);
-    EXPECT_EQ(root->foreground(0), active);
+    EXPECT_EQ(foreground(root), active);
 }
 
 TEST_F(EditorTest, PathsAndNodesSelectSections) {
