@@ -180,19 +180,11 @@ bool CNavigationModel::ShapeHolds(const Item& item) const {
                        [&](const std::unique_ptr<Item>& c) { return ShapeHolds(*c); });
 }
 
-void CNavigationModel::EmitChanged(const Item& item) {
-    if (!item.made || item.children.empty())
-        return;
-    emit dataChanged(IndexOfItem(item.children.front().get()), IndexOfItem(item.children.back().get()),
-                     {Qt::DisplayRole, Qt::ForegroundRole, Qt::ToolTipRole});
-    for (const auto& c : item.children)
-        EmitChanged(*c);
-}
-
 bool CNavigationModel::Refresh() {
     m_refreshQueued = false;
-    // Lists remade or moved the items that have rows: rows anew.
-    if (!ShapeHolds(*m_root)) {
+    // Every change of a list's items counts as a change of shape; then rows anew where the
+    // items that have rows changed.
+    if (!Current() && !ShapeHolds(*m_root)) {
         Reset();
         return true;
     }
@@ -203,7 +195,6 @@ bool CNavigationModel::Refresh() {
         emit layoutAboutToBeChanged();
         emit layoutChanged();
     }
-    EmitChanged(*m_root);
     return false;
 }
 

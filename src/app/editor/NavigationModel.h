@@ -25,7 +25,7 @@ public:
     // Rows anew for doc (null: none).
     void SetDocument(CSetupDocument* doc);
     // After a change of the nodes: rows anew where the tree changed its shape (true, the
-    // model was reset), else the titles and greying of the rows made so far are redrawn.
+    // model was reset). Titles and greying are read when drawn: a view redraws itself.
     bool Refresh();
     // Rows anew whatever changed.
     void Reset();
@@ -69,7 +69,6 @@ private:
     Item* ItemOf(const QModelIndex& index) const;
     QModelIndex IndexOfItem(const Item* item) const;
     bool ShapeHolds(const Item& item) const;
-    void EmitChanged(const Item& item);
     bool Unused(const Item* item) const;
     bool Current() const;
     bool Readable() const;

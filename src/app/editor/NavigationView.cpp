@@ -81,8 +81,12 @@ void CNavigationView::SetDocument(CSetupDocument* doc) {
 
 bool CNavigationView::Refresh() {
     const bool hadCurrent = currentIndex().isValid();
-    if (!m_model->Refresh())
+    if (!m_model->Refresh()) {
+        // Titles and greying are read as rows are drawn; a change signal for every row
+        // would cost a walk over the view's rows each.
+        viewport()->update();
         return true;
+    }
     return !hadCurrent || m_currentFound;
 }
 
