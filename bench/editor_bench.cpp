@@ -9,6 +9,7 @@
 #include "core/ParameterSelectionKiv.h"
 #include "fem/BoundaryNamesKiv.h"
 #include "fem/SimulationPeriodKiv.h"
+#include "fem/BoundaryConditionsComponentItemKiv.h"
 #include "hydro/HDSourcesKiv.h"
 #include "setupeditor/NavigationTree.h"
 
@@ -94,6 +95,13 @@ void MeasureUndo(CEditorWindow& window, const char* name) {
     window.SelectPath("SIMULATION_PERIOD");
     CSimulationPeriodKiv* period = window.Document().GetPeriod();
     PrintRow(name, "value", bytes, Measure(window, 30, [&](int i) { period->TimeStepCount(1000 + i); }));
+    // A value on the boundary-condition page, whose node holds every boundary's values.
+    if (window.SelectPath("MUD_TRANSPORT_MODULE/BOUNDARY_CONDITIONS") && window.CurrentNode()->GetChildCount() > 0) {
+        CZoSEKivBase* boundary = window.CurrentNode()->GetChild(0);
+        if (auto* value = dynamic_cast<CBoundaryConditionsComponentItemKiv*>(boundary->GetChild(0)))
+            PrintRow(name, "value, boundary page", bytes,
+                     Measure(window, 10, [&](int i) { value->Constant(0.5 + i); }));
+    }
     window.SelectPath("MUD_TRANSPORT_MODULE/MODEL_DEFINITION");
     CParameterSelectionKiv* model = ModelDefinition(window.Document().Module());
     PrintRow(name, "fractions", bytes, Measure(window, 4, [&](int i) { model->NumberOfFractions(i % 2 ? 8 : 7); }));

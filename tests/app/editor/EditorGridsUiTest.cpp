@@ -40,34 +40,17 @@ namespace {
 
 const QString kExample = QStringLiteral(MUD_SOURCE_DIR "/examples/estuary.setup");
 
-class EditorPages : public ::testing::Test {
+class EditorPages : public uitest::EditorFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("settings"));
-        EditorSettings().clear();
-        CUnitUtil::ResetUserUnits();
-        m_window = std::make_unique<CEditorWindow>();
-        m_window->SetPrompter([](const CEditorWindow::Prompt&) { return QMessageBox::Cancel; });
+        EditorFixture::SetUp();
         m_window->resize(1280, 800);
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        const QDir examples(QStringLiteral(MUD_SOURCE_DIR "/examples"));
-        m_path = m_dir.filePath("estuary.setup");
-        ASSERT_TRUE(QFile::copy(kExample, m_path));
-        QFile::copy(examples.filePath("estuary.2dm"), m_dir.filePath("estuary.2dm"));
-        QDir(m_dir.path()).mkpath("data");
-        for (const QString& f : QDir(examples.filePath("data")).entryList(QDir::Files))
-            QFile::copy(examples.filePath("data/" + f), m_dir.filePath("data/" + f));
+        m_path = CopyOfExample();
         ASSERT_TRUE(m_window->OpenFile(m_path));
     }
-    void TearDown() override {
-        m_window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CUnitUtil::ResetUserUnits();
-    }
 
-    CZoSEDlgBase* Form() { return m_window->CurrentDialog(); }
     // Selects a node and, on a property sheet, the page of that title.
     bool Show(const QString& path, const QString& page = QString()) {
         if (!m_window->SelectPath(path) || !Form())
@@ -95,9 +78,7 @@ protected:
         return grids;
     }
 
-    QTemporaryDir m_dir;
     QString m_path;
-    std::unique_ptr<CEditorWindow> m_window;
 };
 
 int TextWidth(const QWidget* w, const QString& text) { return w->fontMetrics().horizontalAdvance(text); }

@@ -57,40 +57,18 @@ void Wheel(QWidget* w, int clicks = -2) {
     QApplication::sendEvent(w, &event);
 }
 
-class EditorUndoTest : public ::testing::Test {
+class EditorUndoTest : public uitest::EditorFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("settings"));
-        EditorSettings().clear();
-        CUnitUtil::ResetUserUnits();
-        m_window = std::make_unique<CEditorWindow>();
-        m_window->SetPrompter([this](const CEditorWindow::Prompt& p) {
-            m_prompts.push_back(p.text);
-            return QMessageBox::Cancel;
-        });
+        EditorFixture::SetUp();
         m_window->show();
         m_window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-        m_path = m_dir.filePath("estuary.setup");
-        QFile::remove(m_path);
-        ASSERT_TRUE(QFile::copy(kExample, m_path));
-        // The mesh and data files the example names go with it, so that it validates.
-        const QDir examples(QStringLiteral(MUD_SOURCE_DIR "/examples"));
-        QFile::copy(examples.filePath("estuary.2dm"), m_dir.filePath("estuary.2dm"));
-        QDir(m_dir.path()).mkpath("data");
-        for (const QString& f : QDir(examples.filePath("data")).entryList(QDir::Files))
-            QFile::copy(examples.filePath("data/" + f), m_dir.filePath("data/" + f));
+        m_path = CopyOfExample();
         ASSERT_TRUE(m_window->OpenFile(m_path));
-    }
-    void TearDown() override {
-        m_window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CUnitUtil::ResetUserUnits();
     }
 
     std::string Text() { return m_window->Document().ToText(); }
-    CZoSEDlgBase* Form() { return m_window->CurrentDialog(); }
     QPushButton* Button(const QString& text) {
         for (QPushButton* b : Form()->findChildren<QPushButton*>())
             if (b->text() == text)
@@ -107,10 +85,7 @@ protected:
     // Waits for the quiet validation that follows a change.
     bool WaitForMessages(const std::function<bool()>& done) { return QTest::qWaitFor(done, 3000); }
 
-    QTemporaryDir m_dir;
     QString m_path;
-    std::unique_ptr<CEditorWindow> m_window;
-    std::vector<QString> m_prompts;
 };
 
 }  // namespace

@@ -61,38 +61,11 @@ bool WriteAll(const QString& path, const QByteArray& bytes) {
 }
 
 
-class EditorTest : public ::testing::Test {
+class EditorTest : public uitest::EditorFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("settings"));
-        EditorSettings().clear();
-        CUnitUtil::ResetUserUnits();
-        m_window = std::make_unique<CEditorWindow>();
-        m_window->SetPrompter([this](const CEditorWindow::Prompt& p) {
-            m_prompts.push_back(p.text);
-            return m_answer;
-        });
+        EditorFixture::SetUp();
         m_window->show();
-    }
-    void TearDown() override {
-        m_window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CUnitUtil::ResetUserUnits();
-    }
-
-    // A copy of the example in the test's folder, so that saving never touches the original;
-    // the data files it names go beside it, as they lie beside the original.
-    QString CopyOfExample(const QString& name = "estuary.setup") {
-        const QString path = m_dir.filePath(name);
-        EXPECT_TRUE(WriteAll(path, ReadAll(kExample)));
-        // The files the example refers to go with it: the mesh and the data files.
-        const QDir examples = QFileInfo(kExample).dir();
-        QFile::copy(examples.filePath("estuary.2dm"), m_dir.filePath("estuary.2dm"));
-        QDir(m_dir.path()).mkpath("data");
-        for (const QString& f : QDir(examples.filePath("data")).entryList(QDir::Files))
-            QFile::copy(examples.filePath("data/" + f), m_dir.filePath("data/" + f));
-        return path;
     }
 
     QPushButton* Button(const QString& text) {
@@ -111,10 +84,6 @@ protected:
     }
     QStringList TreeTexts() { return uitest::TreeTexts(m_window->Tree()); }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<CEditorWindow> m_window;
-    std::vector<QString> m_prompts;
-    QMessageBox::StandardButton m_answer = QMessageBox::Cancel;
 };
 
 }  // namespace

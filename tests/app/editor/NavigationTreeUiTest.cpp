@@ -12,9 +12,7 @@
 #include "support/EditorTestSupport.h"
 #include "support/UiTestSupport.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
@@ -22,8 +20,6 @@
 #include <fstream>
 
 namespace {
-
-const QString kExample = QStringLiteral(MUD_SOURCE_DIR "/examples/estuary.setup");
 
 struct Row {
     QString title;
@@ -35,17 +31,11 @@ std::ostream& operator<<(std::ostream& os, const Row& r) {
     return os << r.title.toStdString() << (r.greyed ? " (greyed)" : "");
 }
 
-class NavigationTreeTest : public ::testing::Test {
+class NavigationTreeTest : public uitest::EditorFixture {
 protected:
     void Open(const QString& path) {
-        m_window = std::make_unique<CEditorWindow>();
-        m_window->SetPrompter([](const CEditorWindow::Prompt&) { return QMessageBox::Cancel; });
         m_window->show();
         ASSERT_TRUE(m_window->OpenFile(path));
-    }
-    void TearDown() override {
-        m_window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     CNavigationView* Tree() { return m_window->Tree(); }
@@ -82,15 +72,12 @@ protected:
         fractions->setFocus();
         uitest::Enter(fractions, n);
     }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<CEditorWindow> m_window;
 };
 
 }  // namespace
 
 TEST_F(NavigationTreeTest, TitlesAndGreyingFollowACountChangeAndItsUndo) {
-    Open(kExample);
+    Open(uitest::kExampleSetup);
     CZoSEKivBase* settling = uitest::FindNode(Module(), {"WATER_COLUMN", "SETTLING_VELOCITY"});
     CZoSEKivBase* erosion = uitest::FindNode(Module(), {"BED", "EROSION"});
     ASSERT_TRUE(settling && erosion);
@@ -128,7 +115,7 @@ TEST_F(NavigationTreeTest, TitlesAndGreyingFollowACountChangeAndItsUndo) {
 }
 
 TEST_F(NavigationTreeTest, AModuleTakenOutOfUseGreysItsBranchUntilUndone) {
-    Open(kExample);
+    Open(uitest::kExampleSetup);
     const QModelIndex module = Tree()->Model()->IndexOf(Module());
     auto greyedRows = [&] {
         int greyed = 0;
@@ -154,7 +141,6 @@ TEST_F(NavigationTreeTest, AModuleTakenOutOfUseGreysItsBranchUntilUndone) {
 }
 
 TEST_F(NavigationTreeTest, OnALargeSetupRowsAreMadeOnlyWhereShown) {
-    ASSERT_TRUE(m_dir.isValid());
     {
         CSetupDocument doc;
         ModelDefinition(doc.Module())->NumberOfFractions(4);
