@@ -106,6 +106,9 @@ void MeasureUndo(CEditorWindow& window, const char* name) {
     CParameterSelectionKiv* model = ModelDefinition(window.Document().Module());
     PrintRow(name, "fractions", bytes, Measure(window, 4, [&](int i) { model->NumberOfFractions(i % 2 ? 8 : 7); }));
     window.SelectPath("SIMULATION_PERIOD");
+    // From an empty history, so that the figure is what 100 value edits keep.
+    window.History().Start(&window.Document());
+    window.History().Watch(window.CurrentNode());
     for (int i = 0; i < 100; ++i) {
         period->TimeStepCount(5000 + i);
         window.UpdateDoc(window.CurrentDialog(), 1);

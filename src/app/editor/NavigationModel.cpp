@@ -321,6 +321,8 @@ std::vector<QModelIndex> CNavigationModel::MadeRows() const {
 QModelIndex CNavigationModel::index(int row, int column, const QModelIndex& parent) const {
     if (column != 0 || row < 0)
         return {};
+    if (!ItemOf(parent)->made && !Readable())
+        return {};
     const Item& item = Made(*ItemOf(parent));
     if (row >= static_cast<int>(item.children.size()))
         return {};
@@ -334,19 +336,23 @@ QModelIndex CNavigationModel::parent(const QModelIndex& child) const {
 }
 
 int CNavigationModel::rowCount(const QModelIndex& parent) const {
-    if (parent.column() > 0 || !Readable())
+    if (parent.column() > 0)
         return 0;
-    return static_cast<int>(Made(*ItemOf(parent)).children.size());
+    // Rows made stay as they are until Refresh; new ones are made only from nodes known alive.
+    const Item* item = ItemOf(parent);
+    if (!item->made && !Readable())
+        return 0;
+    return static_cast<int>(Made(*item).children.size());
 }
 
 int CNavigationModel::columnCount(const QModelIndex&) const { return 1; }
 
 bool CNavigationModel::hasChildren(const QModelIndex& parent) const {
     const Item* item = ItemOf(parent);
-    if (!Readable())
-        return false;
     if (item->made)
         return !item->children.empty();
+    if (!Readable())
+        return false;
     switch (item->kind) {
     case Kind::Module:
         return HasShownChild(item->node);

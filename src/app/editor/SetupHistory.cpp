@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <unordered_set>
 
 struct CSetupHistory::Change {
@@ -121,8 +122,7 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
         change->before = m_watchedText;
         change->after = after;
         m_watchedText = after;
-        m_sinceBase.push_back(after);
-        m_sinceBaseBytes += after->text.size();
+        AddSinceBase(after);
         PushStep(std::move(change), name());
         CollapseIfLarge();
         return;
@@ -165,8 +165,7 @@ void CSetupHistory::Apply(const Change& change, bool forward) {
                     CSetupDocument::RestoreNode(node, t->text);
             },
             false);
-        m_sinceBase.push_back(t);
-        m_sinceBaseBytes += t->text.size();
+        AddSinceBase(t);
     } else if (forward) {
         m_restore([&] { m_doc->Restore(*change.whole); }, true);
         m_base = change.whole;
@@ -191,10 +190,25 @@ void CSetupHistory::Apply(const Change& change, bool forward) {
     CollapseIfLarge();
 }
 
+void CSetupHistory::AddSinceBase(std::shared_ptr<const NodeText> text) {
+    // A node's text holds everything below the node: earlier texts of it or of nodes below it
+    // would only be read over again.
+    const std::vector<int>& at = text->place;
+    std::erase_if(m_sinceBase, [&](const std::shared_ptr<const NodeText>& t) {
+        return t->place.size() >= at.size() && std::equal(at.begin(), at.end(), t->place.begin());
+    });
+    m_sinceBase.push_back(std::move(text));
+    m_sinceBaseBytes = 0;
+    for (const auto& t : m_sinceBase)
+        m_sinceBaseBytes += t->text.size();
+}
+
 void CSetupHistory::CollapseIfLarge() {
     // Node texts since the last whole text are kept for the next edit of the tree's shape;
-    // past an eighth of the budget a new whole text is cheaper to keep.
-    if (m_sinceBaseBytes <= m_budget / 8)
+    // once they outgrow both an eighth of the budget and the whole text, a new whole text is
+    // cheaper to keep. (Not sooner: on a large setup the whole text costs far more to write
+    // than a large node's, such as a list of every boundary's values.)
+    if (m_sinceBaseBytes <= std::max(m_budget / 8, m_base ? m_base->size() : size_t(0)))
         return;
     m_base = WholeText(m_doc);
     m_sinceBase.clear();
