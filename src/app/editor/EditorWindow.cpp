@@ -374,6 +374,17 @@ void CEditorWindow::Redo() {
 }
 
 void CEditorWindow::RestoreState(const std::function<void()>& change, bool structural) {
+    if (!structural && CurrentNode()) {
+        // Values only: the nodes stay, and so does the form, which shows them again.
+        m_restoring = true;
+        change();
+        RefreshTree();
+        m_restoring = false;
+        if (CurrentDialog())
+            CurrentDialog()->SetData();
+        m_revalidate->start();
+        return;
+    }
     // The form is shown again for the same place in the tree, which may be a new node.
     const CString path = CurrentNode() ? NodePath(CurrentNode()) : CString();
     const bool hadNode = CurrentNode() != nullptr;

@@ -154,11 +154,15 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
 }
 
 void CSetupHistory::Apply(const Change& change, bool forward) {
-    // The window shows the form again, which watches its node in the state restored.
+    // The window shows the form again, which may watch its node in the state restored.
+    CZoSEKivBase* watched = m_watched;
+    const std::shared_ptr<const NodeText> watchedText = m_watchedText;
     m_watched = nullptr;
     m_watchedText.reset();
+    CZoSEKivBase* rewatch = nullptr;
     if (!change.whole) {
         const std::shared_ptr<const NodeText>& t = forward ? change.after : change.before;
+        const unsigned long shape = m_doc->ShapeChanges();
         m_restore(
             [&] {
                 if (CZoSEKivBase* node = m_doc->NodeAt(t->place))
@@ -166,6 +170,23 @@ void CSetupHistory::Apply(const Change& change, bool forward) {
             },
             false);
         AddSinceBase(t);
+        // Where the window kept the form, its node's text is known without writing it: the
+        // text just read when it is that node, its own when neither holds the other. The
+        // nodes are the same ones: a node's text reads back into the same shape.
+        if (!m_watched && watched && watchedText && m_doc->ShapeChanges() == shape) {
+            auto within = [](const std::vector<int>& inner, const std::vector<int>& outer) {
+                return inner.size() >= outer.size() && std::equal(outer.begin(), outer.end(), inner.begin());
+            };
+            if (watchedText->place == t->place) {
+                m_watched = watched;
+                m_watchedText = t;
+            } else if (!within(watchedText->place, t->place) && !within(t->place, watchedText->place)) {
+                m_watched = watched;
+                m_watchedText = watchedText;
+            } else {
+                rewatch = watched;
+            }
+        }
     } else if (forward) {
         m_restore([&] { m_doc->Restore(*change.whole); }, true);
         m_base = change.whole;
@@ -188,6 +209,8 @@ void CSetupHistory::Apply(const Change& change, bool forward) {
     }
     m_shape = m_doc->ShapeChanges();
     CollapseIfLarge();
+    if (rewatch)
+        Watch(rewatch);
 }
 
 void CSetupHistory::AddSinceBase(std::shared_ptr<const NodeText> text) {
