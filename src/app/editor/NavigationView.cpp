@@ -94,16 +94,13 @@ CZoSEKivBase* CNavigationView::CurrentNode() const { return m_model->NodeOf(curr
 
 bool CNavigationView::IsHostBranchCurrent() const { return m_model->IsHostBranch(currentIndex()); }
 
-bool CNavigationView::Select(const CZoSEKivBase* node, bool quiet) {
+bool CNavigationView::Select(const CZoSEKivBase* node) {
     const QModelIndex row = m_model->IndexOf(node);
     if (!row.isValid())
         return false;
     for (QModelIndex p = row.parent(); p.isValid(); p = p.parent())
         expand(p);
-    if (quiet)
-        SetCurrentQuietly(row);
-    else
-        setCurrentIndex(row);
+    setCurrentIndex(row);
     scrollTo(row);
     return true;
 }

@@ -23,9 +23,9 @@ public:
     bool Refresh();
     CZoSEKivBase* CurrentNode() const;
     bool IsHostBranchCurrent() const;
-    // Makes the row of node (or of the nearest node above it) current and shows it; quiet
-    // leaves currentRowChanged unsaid. False when the tree does not show it.
-    bool Select(const CZoSEKivBase* node, bool quiet = false);
+    // Makes the row of node (or of the nearest node above it) current and scrolls to it;
+    // false when the tree does not show it.
+    bool Select(const CZoSEKivBase* node);
     // Makes index current without telling (the tree put back where it was).
     void SetCurrentQuietly(const QModelIndex& index);
 

@@ -138,12 +138,12 @@ TEST_F(SetupHistoryTest, EveryKindOfEditUndoesAndRedoesToTheExactText) {
 }
 
 TEST_F(SetupHistoryTest, TheHistoryStaysWithinItsBudgetOldestStepsDroppedFirst) {
-    // Straight to the history: the window's tree refresh would dominate the time.
+    // As the period's form reports them, each followed by the tree and the form.
     SetTimeSteps(1);
     CSimulationPeriodKiv* period = m_window->Document().GetPeriod();
     for (int i = 2; i <= 1000; ++i) {
         period->TimeStepCount(i);
-        m_window->History().Record(period, kHintValueChanged, [] { return QStringLiteral("Number of time steps"); });
+        m_window->UpdateDoc(Form(), kHintValueChanged);
     }
     EXPECT_EQ(Stack()->count(), 1000);
     EXPECT_LE(m_window->History().MemoryBytes(), m_window->History().Budget());
