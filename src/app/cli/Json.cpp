@@ -1,6 +1,6 @@
 #include "Json.h"
 
-#include "setupeditor/ZoSEKivBase.h"
+#include "setupeditor/NavigationTree.h"
 
 namespace cli {
 
@@ -15,18 +15,7 @@ std::string JsonMessage(const char* severity, const paramfile::Diagnostic& d) {
 }
 
 std::string JsonMessage(const char* severity, const CZoSEKivBase* node, const std::string& text) {
-    // Titles from the section down, as the editor's message list names them; the module's
-    // root goes without saying below it.
-    std::vector<std::string> titles;
-    const CZoSEKivBase* module = nullptr;
-    for (const CZoSEKivBase* n = node; n && n->GetParent(); n = n->GetParent())
-        module = n;
-    for (const CZoSEKivBase* n = node; n && n->GetParent(); n = n->GetParent()) {
-        if (n == module && n != node)
-            break;
-        if (!n->GetTitle().empty())
-            titles.insert(titles.begin(), n->GetTitle());
-    }
+    const std::vector<std::string> titles = NodeTitles(node);
     std::string path = "[";
     for (size_t i = 0; i < titles.size(); ++i)
         path += (i ? ", " : "") + JsonString(titles[i]);

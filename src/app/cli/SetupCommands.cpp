@@ -126,7 +126,7 @@ int ValidateJson(const std::string& file) {
         const size_t warnings = opened.messages.size();
         const int ok = opened.doc->ValidateAll();
         for (const CZoSEKivGlobalBase::ErrorEntry& e : opened.doc->Errors())
-            opened.messages.push_back(JsonMessage("error", e.node, e.message));
+            opened.messages.push_back(JsonMessage("error", e.node, e.Text()));
         valid = ok && opened.doc->Errors().empty() && warnings == 0;
     }
     std::cout << "{\n  \"file\": " << JsonString(file) << ",\n  \"valid\": "

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -266,6 +267,15 @@ TEST(DataFile, WrittenFilesReadBackTheSame) {
     EXPECT_EQ(r.rows[0], (std::vector<double>{2, 4}));
     EXPECT_EQ(r.rows[1][0], -1e-300);
     EXPECT_TRUE(std::isnan(r.rows[1][1]));
+
+    // Every value in the file's order, as written (NaN compares unequal, so by bits).
+    ValuesRequest all;
+    all.all = true;
+    r = ParseValues(text, "g.qrd2", all);
+    ASSERT_FALSE(r.error) << r.error->ToString();
+    ASSERT_EQ(r.values.size(), values.size());
+    EXPECT_EQ(std::memcmp(r.values.data(), values.data(), values.size() * sizeof(double)), 0);
+    EXPECT_TRUE(r.rows.empty());
 
     EXPECT_EQ(CheckHeader(h), "");
     h.items[0].unit = "furlong";
