@@ -129,7 +129,9 @@ TEST(KeywordWriteCheck, DeclaredWritesKeepTheTypesAndNamesOfTheirValues) {
 }
 
 // The canonical text of setups that populate every section, as saved before the writes
-// went through the declarations: any change to what a setup writes shows here.
+// went through the declarations: any change to what a setup writes shows here. Where one is
+// meant, save them again with `mudsetup format SRC -o NEW` into SRC's own folder (in another
+// folder the file names would be rebased) and move NEW to saved/.
 TEST(KeywordWriteCheck, PopulatedSetupsAreSavedByteForByteAsBefore) {
     const std::pair<const char*, const char*> cases[] = {
         {"/examples/estuary.setup", "estuary.setup"},
