@@ -2,6 +2,7 @@
 
 #include "KeywordReference.h"
 #include "SetupDocument.h"
+#include "common/FileNames.h"
 #include "core/MudTransportModuleKiv.h"
 #include "fem/UnitUtil.h"
 #include "paramfile/ParamFileImpl.h"
@@ -23,7 +24,19 @@ using paramfile::Param;
 using paramfile::ParamType;
 using paramfile::Section;
 
-bool SameParam(const Param& a, const Param& b) {
+// The folders relative file names are read from, when the two setups stand in different
+// ones.
+struct Folders {
+    std::string a;
+    std::string b;
+};
+
+// The same text, or (a copy saved elsewhere, its names rebased) the same file.
+bool SameFileName(std::string_view a, std::string_view b, const Folders* folders) {
+    return a == b || (folders && RebasedFileName(a, folders->a, folders->b) == b);
+}
+
+bool SameParam(const Param& a, const Param& b, const Folders* folders = nullptr) {
     if (a.Type() != b.Type())
         return false;
     switch (a.Type()) {
@@ -38,17 +51,17 @@ bool SameParam(const Param& a, const Param& b) {
         const float x = Access::FloatOf(a), y = Access::FloatOf(b);
         return (std::isnan(x) && std::isnan(y)) || std::memcmp(&x, &y, sizeof x) == 0;
     }
-    case ParamType::String:
-    case ParamType::FileName: return Access::TextOf(a) == Access::TextOf(b);
+    case ParamType::String: return Access::TextOf(a) == Access::TextOf(b);
+    case ParamType::FileName: return SameFileName(Access::TextOf(a), Access::TextOf(b), folders);
     }
     return false;
 }
 
-bool SameValues(const Keyword& a, const Keyword& b) {
+bool SameValues(const Keyword& a, const Keyword& b, const Folders* folders = nullptr) {
     if (a.ParamCount() != b.ParamCount())
         return false;
     for (int i = 0; i < a.ParamCount(); ++i)
-        if (!SameParam(a.ParamAt(i), b.ParamAt(i)))
+        if (!SameParam(a.ParamAt(i), b.ParamAt(i), folders))
             return false;
     return true;
 }
@@ -336,7 +349,10 @@ std::vector<std::string> TitlesOf(const CZoSEKivBase* node, const CZoSEKivBase* 
 
 class Differ {
 public:
-    Differ(CSetupDocument& a, CSetupDocument& b) : m_a(a), m_b(b) {}
+    Differ(CSetupDocument& a, CSetupDocument& b) : m_a(a), m_b(b) {
+        m_folders = {a.DocumentFolder(), b.DocumentFolder()};
+        m_moved = !m_folders.a.empty() && !m_folders.b.empty() && m_folders.a != m_folders.b;
+    }
 
     // Each of the host's and the module's top-level nodes as saving writes it, one pair at a
     // time so that only one pair of written sections is held at once. Both documents hold
@@ -426,7 +442,7 @@ private:
         }
         const Keyword* ka = a ? &a->KeywordAt(i) : nullptr;
         const Keyword* kb = b ? &b->KeywordAt(j) : nullptr;
-        if (ka && kb && SameValues(*ka, *kb))
+        if (ka && kb && SameValues(*ka, *kb, m_moved ? &m_folders : nullptr))
             return;
         AddKeyword(path, ka, kb);
     }
@@ -582,6 +598,8 @@ private:
 
     Side m_a;
     Side m_b;
+    Folders m_folders;
+    bool m_moved = false;
     std::vector<SetupDifference> m_out;
 };
 

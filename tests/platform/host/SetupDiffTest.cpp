@@ -4,12 +4,12 @@
 #include "core/ParameterSelectionKiv.h"
 #include "fem/UnitUtil.h"
 #include "host/SetupDiff.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 using namespace testsupport;
 using K = SetupDifferenceKind;
@@ -17,12 +17,7 @@ using K = SetupDifferenceKind;
 namespace {
 
 const std::string& Example() {
-    static const std::string text = [] {
-        std::ifstream in(MUD_SOURCE_DIR "/examples/estuary.setup", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }();
+    static const std::string text = ReadFile(MUD_SOURCE_DIR "/examples/estuary.setup");
     return text;
 }
 
@@ -98,6 +93,35 @@ TEST_F(SetupDiff, FormattingCommentsAndTheOrderOfOtherModulesAreNoDifferences) {
     ASSERT_NE(a, b);
     const std::vector<std::string> lines = Lines(a, b);
     EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+// A copy saved into another folder names the same files by other names: no difference.
+TEST_F(SetupDiff, FileNamesAreComparedAsTheFilesTheyNameFromEachFolder) {
+    namespace fs = std::filesystem;
+    const TestFolder folder;
+    const fs::path& dir = folder.Dir();
+    fs::create_directories(dir / "runs" / "a");
+    CSetupDocument::OpenResult a = CSetupDocument::FromText(Example(), (dir / "estuary.setup").string());
+    ASSERT_TRUE(a.document);
+    std::string error;
+    const std::string copy = (dir / "runs" / "a" / "copy.setup").string();
+    ASSERT_TRUE(a.document->SaveAs(copy, &error)) << error;
+    a = CSetupDocument::FromText(Example(), (dir / "estuary.setup").string());
+    CSetupDocument::OpenResult b = CSetupDocument::Open(copy);
+    ASSERT_TRUE(b.document);
+    EXPECT_TRUE(DiffSetups(*a.document, *b.document).empty());
+
+    // Another name for another file is a difference, shown as each setup writes it; the same
+    // text is none (git compares an old version kept in a temporary folder).
+    CSetupDocument::OpenResult c = CSetupDocument::FromText(
+        Edited(Example(), {{"'estuary.2dm'", "'../estuary.2dm'"}}), copy);
+    ASSERT_TRUE(c.document);
+    std::vector<std::string> lines;
+    for (const SetupDifference& d : DiffSetups(*a.document, *c.document))
+        lines.push_back(DifferenceText(d));
+    EXPECT_EQ(lines, std::vector<std::string>({"Domain: Mesh file 'estuary.2dm' \u2192 '../estuary.2dm'"}));
+    CSetupDocument::OpenResult same = CSetupDocument::FromText(Example(), copy);
+    EXPECT_TRUE(DiffSetups(*a.document, *same.document).empty());
 }
 
 TEST_F(SetupDiff, AChangedValueReadsByTitlesInTheUsersUnit) {
