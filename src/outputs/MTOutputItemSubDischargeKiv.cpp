@@ -5,6 +5,19 @@
 #include "core/ParameterSelectionKiv.h"
 #include "paramfile/Kiv.h"
 
+namespace {
+const KeywordDecl kType{"Type", KeywordType::Int, "1", "Quantities of the discharge output", 0,
+                        "", "1 basic, 2 extended"};
+constexpr const char* kWritten = "0 not written, 1 written";
+const KeywordDecl kDischarges[] = {
+    {"DISCHARGE_POSITIVE", KeywordType::Int, "1", "Whether the output writes the discharge in the positive direction", 0, "", kWritten},
+    {"ACCUMULATED_DISCHARGE_POSITIVE", KeywordType::Int, "1", "Whether the output writes the accumulated discharge in the positive direction", 0, "", kWritten},
+    {"DISCHARGE_NEGATIVE", KeywordType::Int, "1", "Whether the output writes the discharge in the negative direction", 0, "", kWritten},
+    {"ACCUMULATED_DISCHARGE_NEGATIVE", KeywordType::Int, "1", "Whether the output writes the accumulated discharge in the negative direction", 0, "", kWritten},
+};
+const KeywordDecl kSscDischarge{"SSC_FRACTION_%d", KeywordType::Int, "1", "Whether the output writes SSC - fraction %d", 0, "", kWritten};
+}  // namespace
+
 CMTOutputItemSubDischargeKiv::CMTOutputItemSubDischargeKiv(CZoSEKivBase* parent)
     : COutputItemsKiv("Parameters", "DISCHARGE", parent) {
     if (CParameterSelectionKiv* model = ModelDefinition(this))
@@ -14,23 +27,21 @@ CMTOutputItemSubDischargeKiv::CMTOutputItemSubDischargeKiv(CZoSEKivBase* parent)
 
 void CMTOutputItemSubDischargeKiv::Rebuild() {
     RemoveAllItems();
-    for (const char* keyword : {"DISCHARGE_POSITIVE", "ACCUMULATED_DISCHARGE_POSITIVE",
-                                "DISCHARGE_NEGATIVE", "ACCUMULATED_DISCHARGE_NEGATIVE"})
-        AddBasicItem("", keyword, 1, true);
+    for (const KeywordDecl& d : kDischarges)
+        AddBasicItem("", d, 0, 1, true);
     const CParameterSelectionKiv* model = ModelDefinition(this);
     const int fractions = model ? model->NumberOfFractions() : 0;
     for (int f = 1; f <= fractions; ++f)
-        AddBasicItem(FormatString("SSC - fraction %d", f), FormatString("SSC_FRACTION_%d", f), 1,
-                     true);
+        AddBasicItem(FormatString("SSC - fraction %d", f), kSscDischarge, f, 1, true);
 }
 
 void CMTOutputItemSubDischargeKiv::WriteData(void* h) {
-    kivPutParam(h, "Type", m_type);
+    kivPut(h, kType, m_type);
     COutputItemsKiv::WriteData(h);
 }
 
 void CMTOutputItemSubDischargeKiv::ReadData(void* h) {
-    kivGetParam(h, "Type", &m_type, 1, 1);
+    kivGet(h, kType, &m_type);
     COutputItemsKiv::ReadData(h);
 }
 
@@ -51,8 +62,6 @@ void CMTOutputItemSubDischargeKiv::Notify(CFemNotifier* notifier, ENotifyMessage
 }
 
 void CMTOutputItemSubDischargeKiv::DescribeKeywords(KeywordSink& sink) {
-    static const KeywordDecl kType{"Type", KeywordType::Int, "1", "Quantities of the discharge output",
-                                   0, "", "1 basic, 2 extended"};
     sink.Add(kType);
     COutputItemsKiv::DescribeKeywords(sink);
 }

@@ -3,6 +3,12 @@
 #include "MTOutputItemMainKiv.h"
 #include "core/ParameterSelectionKiv.h"
 
+namespace {
+const KeywordDecl kSscBudget{"SSC_FRACTION_%d", KeywordType::Int, "1",
+                             "Whether the output writes SSC - fraction %d", 0, "",
+                             "0 not written, 1 written"};
+}  // namespace
+
 CMTOutputItemSubMassbudgetKiv::CMTOutputItemSubMassbudgetKiv(CZoSEKivBase* parent)
     : COutputItemsKiv("Parameters", "MASSBUDGET", parent) {
     if (CParameterSelectionKiv* model = ModelDefinition(this))
@@ -15,8 +21,7 @@ void CMTOutputItemSubMassbudgetKiv::Rebuild() {
     const CParameterSelectionKiv* model = ModelDefinition(this);
     const int fractions = model ? model->NumberOfFractions() : 0;
     for (int f = 1; f <= fractions; ++f)
-        AddBasicItem(FormatString("SSC - fraction %d", f), FormatString("SSC_FRACTION_%d", f), 1,
-                     true);
+        AddBasicItem(FormatString("SSC - fraction %d", f), kSscBudget, f, 1, true);
 }
 
 bool CMTOutputItemSubMassbudgetKiv::IsDlgUsedInSetup() {

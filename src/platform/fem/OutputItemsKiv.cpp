@@ -38,14 +38,6 @@ void COutputItemsKiv::ReadData(void* h) {
 }
 
 void COutputItemsKiv::DescribeKeywords(KeywordSink& sink) {
-    for (const Item& item : m_items) {
-        KeywordEntry e;
-        e.path = sink.Path();
-        e.keyword = item.keyword;
-        e.type = KeywordType::Int;
-        e.defaultValue = item.selected ? "1" : "0";
-        e.choices = "0 not written, 1 written";
-        e.description = "Whether the output writes " + item.label;
-        sink.Add(std::move(e));
-    }
+    for (const Item& item : m_items)
+        sink.Add(*item.decl);
 }

@@ -3,6 +3,7 @@
 // added in; the section writes one integer keyword per item (1 selected, 0 not).
 #pragma once
 
+#include "setupeditor/Keywords.h"
 #include "setupeditor/ZoSEKivBase.h"
 
 #include <vector>
@@ -13,8 +14,12 @@ public:
         : CZoSEKivBase(title, sectionName, parent) {}
 
     void RemoveAllItems() { m_items.clear(); }
-    void AddBasicItem(const CString& label, const CString& keyword, int type, bool selected) {
-        m_items.push_back({label, keyword, type, selected});
+    // The item is written under decl's keyword, with number in place of its "%d" when
+    // number is above 0.
+    void AddBasicItem(const CString& label, const KeywordDecl& decl, int number, int type,
+                      bool selected) {
+        m_items.push_back({label, number > 0 ? KeywordName(decl, number) : CString(decl.keyword),
+                           type, selected, &decl});
     }
     int NumBasicItems() const { return static_cast<int>(m_items.size()); }
     // index from 0; false outside.
@@ -34,6 +39,7 @@ private:
         CString keyword;
         int type;
         bool selected;
+        const KeywordDecl* decl;
     };
     std::vector<Item> m_items;
 };
