@@ -40,7 +40,7 @@ public:
     CZoSEKivBase* GetFirstProperty(POSITION& pos);
     CZoSEKivBase* GetNextProperty(POSITION& pos);
     CZoSEKivBase* GetProperty(int index);
-    int GetPropertyCount() const { return static_cast<int>(m_properties.size()); }
+    int GetPropertyCount() const { return static_cast<int>(Properties().size()); }
 
     // 1-based position of node among this node's children (lists: among the items), or -1.
     virtual int GetNumberWhatIs(const CZoSEKivBase* node);
@@ -93,6 +93,9 @@ public:
     // Position cache for GetNumberWhatIs; owned by whoever numbers the node.
     int m_positionHint = 0;
 
+private:
+    bool m_touched = false;  // beside the hint, in what would be padding
+
 protected:
     const std::vector<CZoSEKivBase*>& Children() const { return m_children; }
     void TellShapeChanged();
@@ -101,13 +104,18 @@ protected:
     CZoSEKivGlobalBase* m_root = nullptr;
 
 private:
+    // What few nodes have, kept aside: a list of 100,000 boundaries holds millions of nodes.
+    struct Extras {
+        CString abbreviatedTitle;
+        std::vector<CZoSEKivBase*> properties;
+    };
+    const std::vector<CZoSEKivBase*>& Properties() const;
+
     CString m_title;
-    CString m_abbreviatedTitle;
     CString m_sectionName;
     CZoSEKivBase* m_parent;
     std::vector<CZoSEKivBase*> m_children;
-    std::vector<CZoSEKivBase*> m_properties;
-    bool m_touched = false;
+    std::unique_ptr<Extras> m_extras;
 };
 
 class CZoSEKivGroupBase : public CZoSEKivBase {
