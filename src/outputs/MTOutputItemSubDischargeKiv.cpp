@@ -5,6 +5,29 @@
 #include "core/ParameterSelectionKiv.h"
 #include "paramfile/Kiv.h"
 
+#include <map>
+#include <memory>
+
+namespace {
+// The four discharges, then the SSC of each fraction; made once per number of fractions
+// and shared by every output.
+std::shared_ptr<const COutputItemsKiv::Items> DischargeItems(int fractions) {
+    static std::map<int, std::shared_ptr<const COutputItemsKiv::Items>> made;
+    auto& slot = made[fractions];
+    if (!slot) {
+        auto items = std::make_shared<COutputItemsKiv::Items>();
+        for (const char* keyword : {"DISCHARGE_POSITIVE", "ACCUMULATED_DISCHARGE_POSITIVE",
+                                    "DISCHARGE_NEGATIVE", "ACCUMULATED_DISCHARGE_NEGATIVE"})
+            items->push_back({"", keyword, 1});
+        for (int f = 1; f <= fractions; ++f)
+            items->push_back(
+                {FormatString("SSC - fraction %d", f), FormatString("SSC_FRACTION_%d", f), 1});
+        slot = std::move(items);
+    }
+    return slot;
+}
+}  // namespace
+
 CMTOutputItemSubDischargeKiv::CMTOutputItemSubDischargeKiv(CZoSEKivBase* parent)
     : COutputItemsKiv("Parameters", "DISCHARGE", parent) {
     if (CParameterSelectionKiv* model = ModelDefinition(this))
@@ -13,15 +36,8 @@ CMTOutputItemSubDischargeKiv::CMTOutputItemSubDischargeKiv(CZoSEKivBase* parent)
 }
 
 void CMTOutputItemSubDischargeKiv::Rebuild() {
-    RemoveAllItems();
-    for (const char* keyword : {"DISCHARGE_POSITIVE", "ACCUMULATED_DISCHARGE_POSITIVE",
-                                "DISCHARGE_NEGATIVE", "ACCUMULATED_DISCHARGE_NEGATIVE"})
-        AddBasicItem("", keyword, 1, true);
     const CParameterSelectionKiv* model = ModelDefinition(this);
-    const int fractions = model ? model->NumberOfFractions() : 0;
-    for (int f = 1; f <= fractions; ++f)
-        AddBasicItem(FormatString("SSC - fraction %d", f), FormatString("SSC_FRACTION_%d", f), 1,
-                     true);
+    SetItems(DischargeItems(model ? model->NumberOfFractions() : 0), true);
 }
 
 void CMTOutputItemSubDischargeKiv::WriteData(void* h) {
