@@ -136,8 +136,12 @@ void CZoSEKivBase::Load(void* h) {
     void* section = h;
     if (!m_sectionName.empty())
         section = h ? kivSectionByNameNum(h, GetSectionName().c_str(), 1) : nullptr;
-    if (!section)
-        return;
+    m_sectionFound = section != nullptr;
+    if (section)
+        LoadSection(section);
+}
+
+void CZoSEKivBase::LoadSection(void* section) {
     LoadSize(section);
     ReadData(section);
     for (CZoSEKivBase* p : Properties())

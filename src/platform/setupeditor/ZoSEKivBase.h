@@ -48,7 +48,11 @@ public:
 
     // Persistence through the parameter-file handles (write: builder, read: section).
     virtual void Save(void* h);
+    // Finds the node's section in h (h itself for a node without a section of its own) and
+    // reads it through LoadSection.
     virtual void Load(void* h);
+    // Whether the last Load found the node's section.
+    bool SectionFoundOnLoad() const { return m_sectionFound; }
     virtual void SaveSize(void* h);
     virtual void LoadSize(void* h);
     virtual void WriteData(void* h);
@@ -94,9 +98,13 @@ public:
     int m_positionHint = 0;
 
 private:
-    bool m_touched = false;  // beside the hint, in what would be padding
+    // Beside the hint, in what would be padding.
+    bool m_touched = false;
+    bool m_sectionFound = false;
 
 protected:
+    // Reads the node's own section: size, data, properties, children.
+    virtual void LoadSection(void* section);
     const std::vector<CZoSEKivBase*>& Children() const { return m_children; }
     void TellShapeChanged();
     // Deletes children and properties, last first, while this node is still whole.
