@@ -42,11 +42,11 @@ void ResetPeakMemory() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// CPU time per item (µs), and the peak memory while loading above what the process held
-// before (the setup's text).
+// CPU time per item ("per_item=31.8us"), and the peak memory while loading above what the
+// process held before (the setup's text).
 void ReportPerItem(benchmark::State& state, double residentBefore) {
-    state.counters["us_per_item"] = benchmark::Counter(
-        static_cast<double>(state.range(0)) / 1e6,
+    state.counters["per_item"] = benchmark::Counter(
+        static_cast<double>(state.range(0)),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["peak_MB"] = ResidentMB("VmHWM:") - residentBefore;
 }
