@@ -56,6 +56,8 @@ bench: build/release/build.ninja
 	build/release/bench/datafile_bench
 	build/release/bench/mesh_bench
 	build/release/bench/output_bench
+	build/release/bench/access_bench
+	build/release/bench/diff_bench
 	QT_QPA_PLATFORM=offscreen build/release/bench/map_bench
 	QT_QPA_PLATFORM=offscreen build/release/bench/editor_bench
 

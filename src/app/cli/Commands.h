@@ -20,6 +20,10 @@ void AddDatafileCommands(CLI::App& app, int& status);
 void AddMeshCommands(CLI::App& app, int& status);
 // keywords.
 void AddKeywordCommands(CLI::App& app, int& status);
+// get, set.
+void AddAccessCommands(CLI::App& app, int& status);
+// diff.
+void AddDiffCommands(CLI::App& app, int& status);
 
 // A subcommand whose help is the hand-written text, printed as it stands by --help and
 // after a usage error.

@@ -26,6 +26,11 @@ const char* const kUsage =
     "                                               boundaries (.2dm, UGRID .nc)\n"
     "  keywords [--json | --markdown]               the reference of every section and\n"
     "                                               keyword: type, default, unit, range\n"
+    "  get FILE PATH                                a keyword's value, or a section as text\n"
+    "  set FILE PATH=VALUE ... [-o FILE] [--force]  change values through the model (lists\n"
+    "                                               follow counts), validate and save\n"
+    "  diff A B [--json]                            what differs, keyword by keyword, by\n"
+    "                                               titles and in the user's units\n"
     "\n"
     "A file that cannot be read or has a syntax error exits 2 with FILE:LINE:COLUMN.\n"
     "Every command answers --help.\n";
@@ -47,6 +52,8 @@ int main(int argc, char** argv) {
     cli::AddDatafileCommands(app, status);
     cli::AddMeshCommands(app, status);
     cli::AddKeywordCommands(app, status);
+    cli::AddAccessCommands(app, status);
+    cli::AddDiffCommands(app, status);
     cli::AddCommand(app, "help", kUsage)->group("")->callback([] { std::cout << kUsage; });
     return cli::Run(app, argc, argv, status);
 }

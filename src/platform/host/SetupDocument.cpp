@@ -177,6 +177,10 @@ CZoSEKivBase* CSetupDocument::OwnerOf(std::string_view sectionName) {
     return nullptr;
 }
 
+bool CSetupDocument::OwnsSection(std::string_view sectionName) const {
+    return const_cast<CSetupDocument*>(this)->OwnerOf(sectionName) != nullptr;
+}
+
 void CSetupDocument::CheckWhatWasRead(std::vector<paramfile::Diagnostic>& warnings) {
     const paramfile::Section& root = m_source->Root();
     // Sections of other modules are kept as read; those of the host and the module are

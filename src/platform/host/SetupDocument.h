@@ -68,6 +68,11 @@ public:
     int ValidateAll();
 
     const std::string& FileName() const { return m_fileName; }
+    // The file as read or last saved from another folder (null for a new setup): its
+    // top-level sections that no node owns are kept as they stand there.
+    const paramfile::Document* Source() const { return m_source.get(); }
+    // True when a node of the host or the module writes the top-level section of that name.
+    bool OwnsSection(std::string_view sectionName) const;
     CString DocumentFolder() const override;
     // Kept with the module selection.
     int DecoupledSimulation() const override;

@@ -1,4 +1,4 @@
-// Readers of mesh files: the SMS-style ".2dm" text format and UGRID netCDF (".nc").
+// Readers of mesh files: the ".2dm" text format and UGRID netCDF (".nc").
 // A file that cannot be read gives an error text and no mesh; nothing else happens.
 #pragma once
 

@@ -26,11 +26,11 @@ public:
     virtual int GetItemCount() const = 0;
     virtual CZoSEKivBase* GetItemNode(int index) const = 0;  // 1-based, null outside
     virtual void ReInitialize(int level, bool force) = 0;
-
-protected:
     // The keyword besides ZoSEKivListItemCount through which the file gives the number of
     // items ("number_of_outputs"), or null.
     virtual const char* CountKeyword() const { return nullptr; }
+
+protected:
     // Once the list's section was read: one warning for the items whose sections it lacks,
     // when the section gives a count. The items' own loads said which they found.
     void ReportMissingItems(void* section);

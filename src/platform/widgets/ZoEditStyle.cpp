@@ -1,6 +1,7 @@
 #include "ZoEditStyle.h"
 
 #include "fem/UnitUtil.h"
+#include "setupeditor/InputMessages.h"
 
 #include <cctype>
 #include <charconv>
@@ -149,24 +150,25 @@ QString CZoEditStyle::Format(double internal, ZoNumberKind kind) const {
 bool CZoEditStyle::Parse(const QString& text, ZoNumberKind kind, double& internal,
                          QString& message) const {
     const bool isInt = kind == ZoNumberKind::Int;
+    const InputKind input = isInt ? InputKind::Integer : InputKind::Number;
     double value = 0.0;
     if (isInt) {
         long long n = 0;
         if (!ParseInt(text, n)) {
-            message = QStringLiteral("Please enter an integer.");
+            message = QString::fromStdString(InputNotOfKind(input));
             return false;
         }
         value = static_cast<double>(n);
     } else {
         double shown = 0.0;
         if (!ParseDouble(text, shown)) {
-            message = QStringLiteral("Please enter a number.");
+            message = QString::fromStdString(InputNotOfKind(input));
             return false;
         }
         value = ToInternal(shown);
         if (kind == ZoNumberKind::Float &&
             std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
-            message = QStringLiteral("Please enter a smaller number.");
+            message = QString::fromStdString(InputTooLarge());
             return false;
         }
     }
@@ -179,21 +181,11 @@ bool CZoEditStyle::Parse(const QString& text, ZoNumberKind kind, double& interna
     const bool high = hasMax && value > maximum;
     if (low || high) {
         // Bounds are shown as the user reads them: in the user's unit.
-        auto bound = [&](double b) {
-            return isInt ? QString::number(static_cast<long long>(std::llround(b)))
-                         : ZoShortestText(ToShown(b));
+        auto bound = [&](bool has, double b) {
+            return has ? std::optional<double>(isInt ? b : ToShown(b)) : std::nullopt;
         };
-        const QString what = isInt ? QStringLiteral("an integer") : QStringLiteral("a number");
-        const QString unit = isInt || UnitName().empty() || UnitName() == "()"
-                                 ? QString()
-                                 : " " + QString::fromStdString(UnitName());
-        if (hasMin && hasMax)
-            message = QStringLiteral("Please enter %1 between %2 and %3%4.")
-                          .arg(what, bound(minimum), bound(maximum), unit);
-        else if (hasMin)
-            message = QStringLiteral("Please enter %1 of at least %2%3.").arg(what, bound(minimum), unit);
-        else
-            message = QStringLiteral("Please enter %1 of at most %2%3.").arg(what, bound(maximum), unit);
+        message = QString::fromStdString(
+            InputOutOfRange(input, bound(hasMin, minimum), bound(hasMax, maximum), UnitName()));
         return false;
     }
     internal = value;
