@@ -4,6 +4,8 @@
 JOBS ?= $(shell nproc)
 EXAMPLE ?= examples/estuary.setup
 PREFIX ?= /usr/local
+# The Python the package is built for (src/app/python/CMakeLists.txt chooses the same).
+PYTHON ?= $(if $(wildcard /usr/bin/python3),/usr/bin/python3,python3)
 
 all: build
 
@@ -60,6 +62,7 @@ bench: build/release/build.ninja
 	build/release/bench/diff_bench
 	QT_QPA_PLATFORM=offscreen build/release/bench/map_bench
 	QT_QPA_PLATFORM=offscreen build/release/bench/editor_bench
+	PYTHONPATH=build/release/python $(PYTHON) bench/python_bench.py
 
 build/fuzz/build.ninja: | deps
 	cmake --preset fuzz

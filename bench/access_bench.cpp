@@ -1,13 +1,14 @@
 // `mudsetup set` of one value on the bundled example against `mudsetup format` of it: both
 // load the setup and save it; set also changes the value through the model and validates.
 // Runs on a copy of the example (with its mesh and data files) in a temporary folder.
+#include "SetupGenerator.h"
+
 #include "host/SetupAccess.h"
 #include "host/SetupDocument.h"
 
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -91,19 +92,13 @@ void ValidateOnly(benchmark::State& state) {
 
 // The whole process, as a user runs it: wall time, and the CPU time of the process
 // (user and system) as the counter cpu_ms, which a busy machine disturbs less.
-double ChildCpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_CHILDREN, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
 void RunProcess(benchmark::State& state, std::vector<std::string> args) {
     args.insert(args.begin(), MUDSETUP_EXE);
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    const double before = ChildCpuMs();
+    const double before = ChildCpuSeconds();
     for (auto _ : state) {
         pid_t pid = 0;
         int status = 0;
@@ -111,7 +106,8 @@ void RunProcess(benchmark::State& state, std::vector<std::string> args) {
             waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             state.SkipWithError("mudsetup failed");
     }
-    state.counters["cpu_ms"] = (ChildCpuMs() - before) / static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] =
+        (ChildCpuSeconds() - before) * 1e3 / static_cast<double>(state.iterations());
 }
 
 void FormatProcess(benchmark::State& state) {

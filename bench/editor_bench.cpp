@@ -1,6 +1,7 @@
-// The editor's costs that a user feels, offscreen: recording a stored change for undo, taking
-// it back, and showing the form of a selected node (create, fill, lay out). Prints a table;
-// times are wall-clock medians of repeated runs.
+// The editor's costs that a user feels, offscreen: opening a setup with the boundary page
+// drawn (in a process of its own, which also reports its peak memory), recording a stored
+// change for undo, taking it back, and showing the form of a selected node (create, fill,
+// lay out). Prints tables; times are wall-clock medians of repeated runs.
 #include "EditorWindow.h"
 #include "PreferencesDialog.h"
 #include "SetupHistory.h"
@@ -8,12 +9,16 @@
 #include "core/ParameterSelectionKiv.h"
 #include "fem/BoundaryNamesKiv.h"
 #include "fem/SimulationPeriodKiv.h"
+#include "fem/BoundaryConditionsComponentItemKiv.h"
 #include "hydro/HDSourcesKiv.h"
 #include "setupeditor/NavigationTree.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLayout>
+#include <QProcess>
 #include <QUndoStack>
+
 
 #include <algorithm>
 #include <chrono>
@@ -53,10 +58,13 @@ struct Times {
 
 void PrintRow(const char* setup, const char* edit, size_t bytes, const Times& t) {
     auto worst = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
-    std::printf("| %s | %s | %zu | %.2f | %.2f | %.2f | %.2f | %.2f | %.2f |\n", setup, edit, bytes,
-                Median(t.record), worst(t.record), Median(t.undo), worst(t.undo), Median(t.redo), worst(t.redo));
+    std::printf("| %s | %s | %zu | %zu | %.2f | %.2f | %zu | %.2f | %.2f | %.2f | %.2f |\n", setup, edit, bytes,
+                t.record.size(), Median(t.record), worst(t.record), t.undo.size(), Median(t.undo), worst(t.undo),
+                Median(t.redo), worst(t.redo));
 }
 
+// Undo and redo are timed only for the steps the history still holds: on a large setup a
+// count change keeps a whole text, and the memory budget drops the older ones.
 template <class Edit>
 Times Measure(CEditorWindow& window, int runs, Edit edit) {
     Times t;
@@ -66,12 +74,12 @@ Times Measure(CEditorWindow& window, int runs, Edit edit) {
         window.UpdateDoc(window.CurrentDialog(), 1);
         t.record.push_back(Ms(Clock::now() - t0));
     }
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < runs && window.UndoStack()->canUndo(); ++i) {
         auto t0 = Clock::now();
         window.Undo();
         t.undo.push_back(Ms(Clock::now() - t0));
     }
-    for (int i = 0; i < runs; ++i) {
+    while (window.UndoStack()->canRedo()) {
         auto t0 = Clock::now();
         window.Redo();
         t.redo.push_back(Ms(Clock::now() - t0));
@@ -87,15 +95,25 @@ void MeasureUndo(CEditorWindow& window, const char* name) {
     window.SelectPath("SIMULATION_PERIOD");
     CSimulationPeriodKiv* period = window.Document().GetPeriod();
     PrintRow(name, "value", bytes, Measure(window, 30, [&](int i) { period->TimeStepCount(1000 + i); }));
+    // A value on the boundary-condition page, whose node holds every boundary's values.
+    if (window.SelectPath("MUD_TRANSPORT_MODULE/BOUNDARY_CONDITIONS") && window.CurrentNode()->GetChildCount() > 0) {
+        CZoSEKivBase* boundary = window.CurrentNode()->GetChild(0);
+        if (auto* value = dynamic_cast<CBoundaryConditionsComponentItemKiv*>(boundary->GetChild(0)))
+            PrintRow(name, "value, boundary page", bytes,
+                     Measure(window, 10, [&](int i) { value->Constant(0.5 + i); }));
+    }
     window.SelectPath("MUD_TRANSPORT_MODULE/MODEL_DEFINITION");
     CParameterSelectionKiv* model = ModelDefinition(window.Document().Module());
     PrintRow(name, "fractions", bytes, Measure(window, 4, [&](int i) { model->NumberOfFractions(i % 2 ? 8 : 7); }));
     window.SelectPath("SIMULATION_PERIOD");
+    // From an empty history, so that the figure is what 100 value edits keep.
+    window.History().Start(&window.Document());
+    window.History().Watch(window.CurrentNode());
     for (int i = 0; i < 100; ++i) {
         period->TimeStepCount(5000 + i);
         window.UpdateDoc(window.CurrentDialog(), 1);
     }
-    std::printf("| %s | history after 100 value edits: %.3f MB, %d steps |  |  |  |  |  |  |  |\n", name,
+    std::printf("| %s | history after 100 value edits: %.3f MB, %d steps |  |  |  |  |  |  |  |  |  |\n", name,
                 window.History().MemoryBytes() / 1048576.0, window.UndoStack()->count());
 }
 
@@ -136,16 +154,101 @@ void MeasureForms(CEditorWindow& window) {
         std::printf("| %s | %.2f |\n", rows[i].path.c_str(), rows[i].ms);
 }
 
+// In a process of its own: opens path, shows the boundary page and draws the window; prints
+// the time from before the window was made and the peak memory of the process.
+int OpenOnce(const QString& path) {
+    auto t0 = Clock::now();
+    CEditorWindow window;
+    window.SetPrompter([](const CEditorWindow::Prompt& p) {
+        std::fprintf(stderr, "editor_bench: %s\n", qPrintable(p.text));
+        return QMessageBox::Cancel;
+    });
+    window.show();
+    if (!window.OpenFile(path) || !window.SelectPath("MUD_TRANSPORT_MODULE/BOUNDARY_CONDITIONS"))
+        return 1;
+    QApplication::processEvents();
+    window.grab();
+    const double ms = Ms(Clock::now() - t0);
+    // The high-water mark of this process's own memory (getrusage's maximum would count the
+    // parent's, which a forked child inherits).
+    long kb = 0;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmHWM: %ld", &kb) == 1)
+                break;
+        std::fclose(status);
+    }
+    std::printf("%.1f %ld\n", ms, kb);
+    return 0;
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    if (FILE* f = std::fopen(path.c_str(), "w")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+}
+
+// Opening each setup in a fresh process, three times: the median of the time to the page
+// drawn, of the whole process, and the largest peak memory.
+void MeasureOpen(const QString& self, const QString& example) {
+    struct Setup {
+        std::string name;
+        QString path;
+    };
+    std::vector<Setup> setups{{"examples/estuary.setup", example}};
+    for (int n : {10, 1000, 10000}) {
+        const std::string path = "/tmp/editor_bench_open_" + std::to_string(n) + ".setup";
+        WriteFile(path, LargeSetup(n));
+        setups.push_back({"8 fractions, 12 layers, " + std::to_string(n) + " boundaries and sources",
+                          QString::fromStdString(path)});
+    }
+    std::printf("\n| setup | open ms (page drawn) | whole process ms | peak MB |\n|---|---|---|---|\n");
+    double small = 0;
+    for (const Setup& s : setups) {
+        std::vector<double> open, whole;
+        long peak = 0;
+        for (int i = 0; i < 3; ++i) {
+            QProcess child;
+            QElapsedTimer timer;
+            timer.start();
+            child.start(self, {"--open", s.path});
+            child.waitForFinished(-1);
+            whole.push_back(timer.nsecsElapsed() / 1e6);
+            double ms = 0;
+            long kb = 0;
+            if (std::sscanf(child.readAllStandardOutput().constData(), "%lf %ld", &ms, &kb) != 2) {
+                std::fprintf(stderr, "editor_bench: could not open %s\n", qPrintable(s.path));
+                break;
+            }
+            open.push_back(ms);
+            peak = std::max(peak, kb);
+        }
+        std::printf("| %s | %.1f | %.1f | %.1f |\n", s.name.c_str(), Median(open), Median(whole), peak / 1024.0);
+        if (s.name.find(" 10 boundaries") != std::string::npos)
+            small = Median(whole);
+        else if (s.name.find(" 10000 boundaries") != std::string::npos && small > 0)
+            std::printf("\n10,000 against 10 boundaries, whole process: %.1f times\n", Median(whole) / small);
+    }
+    for (const Setup& s : setups)
+        if (s.path != example)
+            std::remove(s.path.toStdString().c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--open")
+        return OpenOnce(QString::fromLocal8Bit(argv[2]));
     const QString example = QStringLiteral(MUD_SOURCE_DIR "/examples/estuary.setup");
+    MeasureOpen(QCoreApplication::applicationFilePath(), example);
 
-    std::printf("| setup | edit | text bytes | record ms | worst | undo ms | worst | redo ms | worst |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("\n| setup | edit | text bytes | recorded | record ms | worst | undone | undo ms | worst | redo ms | worst |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
     {
         CEditorWindow window;
         window.show();
@@ -157,11 +260,7 @@ int main(int argc, char** argv) {
     }
     for (int n : {1000, 10000}) {
         const std::string path = "/tmp/editor_bench_" + std::to_string(n) + ".setup";
-        if (FILE* f = std::fopen(path.c_str(), "w")) {
-            const std::string text = LargeSetup(n);
-            std::fwrite(text.data(), 1, text.size(), f);
-            std::fclose(f);
-        }
+        WriteFile(path, LargeSetup(n));
         CEditorWindow window;
         window.show();
         if (!window.OpenFile(QString::fromStdString(path)))

@@ -1,10 +1,10 @@
 // Loading, saving and validating a whole setup, for growing numbers of list items: the time
 // per item must stay flat (no step may scan a list for every item).
-#include "core/MudTransportModuleKiv.h"
+#include "SetupGenerator.h"
+
 #include "core/ParameterSelectionKiv.h"
 #include "fem/BoundaryNamesKiv.h"
 #include "host/SetupDocument.h"
-#include "hydro/HDSourcesKiv.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,26 +51,8 @@ void ReportPerItem(benchmark::State& state, double residentBefore) {
     state.counters["peak_MB"] = ResidentMB("VmHWM:") - residentBefore;
 }
 
-// A setup of 8 fractions and 12 layers with n boundaries and n sources.
-std::string SetupText(int n) {
-    CSetupDocument doc;
-    CParameterSelectionKiv* model = ModelDefinition(doc.Module());
-    model->NumberOfFractions(8);
-    model->NumberOfLayers(12);
-    CBoundaryNamesKiv* boundaries = doc.GetBoundaryNames();
-    CHDSourcesKiv* sources = doc.GetSources();
-    boundaries->SetItemCount(n, 1);
-    sources->SetItemCount(n, 1);
-    for (int i = 1; i <= n; ++i) {
-        boundaries->GetItem(i)->Identifier("Boundary " + std::to_string(i));
-        sources->GetItem(i)->Name("Source " + std::to_string(i));
-        sources->GetItem(i)->X(1000.0 + i);
-    }
-    return doc.ToText();
-}
-
 void Load(benchmark::State& state) {
-    const std::string text = SetupText(static_cast<int>(state.range(0)));
+    const std::string text = LargeSetupText(static_cast<int>(state.range(0)));
     ResetPeakMemory();
     const double before = ResidentMB("VmRSS:");
     for (auto _ : state) {
@@ -88,7 +70,7 @@ void Load(benchmark::State& state) {
 // As Load, with a keyword no node reads in every source: reporting what was not read must
 // stay linear too.
 void LoadWithUnknownKeywords(benchmark::State& state) {
-    const std::string plain = SetupText(static_cast<int>(state.range(0)));
+    const std::string plain = LargeSetupText(static_cast<int>(state.range(0)));
     std::string text;
     text.reserve(plain.size() + plain.size() / 4);
     const std::string_view opening = "    SOURCE_";
@@ -119,7 +101,8 @@ void LoadWithUnknownKeywords(benchmark::State& state) {
 }
 
 void Save(benchmark::State& state) {
-    auto opened = CSetupDocument::FromText(SetupText(static_cast<int>(state.range(0))), "bench.setup");
+    auto opened =
+        CSetupDocument::FromText(LargeSetupText(static_cast<int>(state.range(0))), "bench.setup");
     for (auto _ : state) {
         std::string text = opened.document->ToText();
         benchmark::DoNotOptimize(text.data());
@@ -128,7 +111,8 @@ void Save(benchmark::State& state) {
 }
 
 void Validate(benchmark::State& state) {
-    auto opened = CSetupDocument::FromText(SetupText(static_cast<int>(state.range(0))), "bench.setup");
+    auto opened =
+        CSetupDocument::FromText(LargeSetupText(static_cast<int>(state.range(0))), "bench.setup");
     for (auto _ : state)
         benchmark::DoNotOptimize(opened.document->ValidateAll());
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -138,7 +122,8 @@ void Validate(benchmark::State& state) {
 // per-fraction list follows (water column, bed, initial conditions, every boundary component,
 // every source item).
 void FractionsEightToOneAndBack(benchmark::State& state) {
-    auto opened = CSetupDocument::FromText(SetupText(static_cast<int>(state.range(0))), "bench.setup");
+    auto opened =
+        CSetupDocument::FromText(LargeSetupText(static_cast<int>(state.range(0))), "bench.setup");
     CParameterSelectionKiv* model = ModelDefinition(opened.document->Module());
     for (auto _ : state) {
         model->NumberOfFractions(1);
@@ -151,7 +136,7 @@ void FractionsEightToOneAndBack(benchmark::State& state) {
 // whatever n is.
 void BoundaryInsertInTheMiddle(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    auto opened = CSetupDocument::FromText(SetupText(n), "bench.setup");
+    auto opened = CSetupDocument::FromText(LargeSetupText(n), "bench.setup");
     CBoundaryNamesKiv* boundaries = opened.document->GetBoundaryNames();
     for (auto _ : state) {
         boundaries->Insert(n / 2, 1);

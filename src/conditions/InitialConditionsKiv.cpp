@@ -109,12 +109,17 @@ void CInitialConditionsFractionDistributionItemKiv::LoadSize(void* h) {
     CheckFollowedCount(h, GetItemCount(), "fraction", "fractions");
 }
 
+namespace {
+const KeywordDecl kDistributionFormat{"format", KeywordType::Int, "0",
+                                      "How the layer's shares of the fractions are given"};
+}  // namespace
+
 void CInitialConditionsFractionDistributionItemKiv::WriteData(void* h) {
-    kivPutParam(h, "format", m_format);
+    kivPut(h, kDistributionFormat, m_format);
 }
 
 void CInitialConditionsFractionDistributionItemKiv::ReadData(void* h) {
-    kivGetParam(h, "format", &m_format, 1, 1);
+    kivGet(h, kDistributionFormat, &m_format);
 }
 
 int CInitialConditionsFractionDistributionItemKiv::ValidateData() {
@@ -173,7 +178,5 @@ CInitialConditionsKiv* InitialConditions(const CZoSEKivBase* node) {
 void CInitialConditionsFractionDistributionItemElementKiv::DescribeKeywords(KeywordSink& sink) { DescribeFields(sink, DistributionElementFields::kFields); }
 
 void CInitialConditionsFractionDistributionItemKiv::DescribeKeywords(KeywordSink& sink) {
-    static const KeywordDecl kFormat{"format", KeywordType::Int, "0",
-                                     "How the layer's shares of the fractions are given"};
-    sink.Add(kFormat);
+    sink.Add(kDistributionFormat);
 }

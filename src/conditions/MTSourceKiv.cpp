@@ -9,7 +9,12 @@
 
 namespace {
 const char* const kKey = "MTSource";
-}
+const KeywordDecl kType{"type_of_component", KeywordType::Int, "0",
+                        "What the source brings of the fraction", 0, "",
+                        "0 specified concentration, 1 excess concentration"};
+const KeywordDecl kName{"name", KeywordType::String, "",
+                        "Name of the hydrodynamic source, as the host names it"};
+}  // namespace
 
 CMTSourceItemSubKiv::CMTSourceItemSubKiv(CZoSEKivBase* parent)
     : CZoSEKivGroupBase("Title", "SSC_FRACTION_%d", parent) {
@@ -33,12 +38,12 @@ CString CMTSourceItemSubKiv::TypeText(int type) {
 void CMTSourceItemSubKiv::WriteData(void* h) {
     // The value is written after this, as a child, and carries the type with it.
     m_value->Type(m_type + 1);
-    kivPutParam(h, "type_of_component", m_type);
+    kivPut(h, kType, m_type);
 }
 
 void CMTSourceItemSubKiv::ReadData(void* h) {
-    kivGetParam(h, "type_of_component", &m_type, 1, 1);
-    WarnUnknownChoice(h, "type_of_component", m_type, kSpecifiedConcentration,
+    kivGet(h, kType, &m_type);
+    WarnUnknownChoice(h, kType.keyword, m_type, kSpecifiedConcentration,
                       kExcessConcentration);
 }
 
@@ -93,8 +98,8 @@ void CMTSourceItemKiv::LoadSize(void* h) { CheckFollowedCount(h, GetItemCount(),
 
 // The name is for whoever reads the file; the title always comes from the hydrodynamic
 // source, so the stored name is only looked up, so that it counts as read.
-void CMTSourceItemKiv::WriteData(void* h) { kivPutParam(h, "name", GetTitle()); }
-void CMTSourceItemKiv::ReadData(void* h) { kivKeywordByNameNum(h, "name", 1); }
+void CMTSourceItemKiv::WriteData(void* h) { kivPut(h, kName, GetTitle()); }
+void CMTSourceItemKiv::ReadData(void* h) { kivKeywordByNameNum(h, kName.keyword, 1); }
 
 const char* CMTSourceItemKiv::GetDlgRuntimeClass(unsigned code) {
     return code == kDlgRuntimeClassRequest ? "CMTSourceItemDlg"
@@ -133,14 +138,9 @@ CMTSourceKiv* MTSources(const CZoSEKivBase* node) {
 }
 
 void CMTSourceItemSubKiv::DescribeKeywords(KeywordSink& sink) {
-    static const KeywordDecl kType{"type_of_component", KeywordType::Int, "0",
-                                   "What the source brings of the fraction", 0, "",
-                                   "0 specified concentration, 1 excess concentration"};
     sink.Add(kType);
 }
 
 void CMTSourceItemKiv::DescribeKeywords(KeywordSink& sink) {
-    static const KeywordDecl kName{"name", KeywordType::String, "",
-                                   "Name of the hydrodynamic source, as the host names it"};
     sink.Add(kName);
 }

@@ -40,14 +40,19 @@ CMudTransportModuleKiv::CMudTransportModuleKiv(CZoSEKivBase* parent)
 
 CMudTransportModuleKiv::~CMudTransportModuleKiv() { GetRoot()->UnregisterImportantNode(kKey); }
 
+namespace {
+const KeywordDecl kMode{"mode", KeywordType::Int, "2",
+                        "How the module runs, as the module selection says"};
+}  // namespace
+
 void CMudTransportModuleKiv::WriteData(void* h) {
-    kivPutParam(h, "mode", ModuleSelection(this)->Mode());
+    kivPut(h, kMode, ModuleSelection(this)->Mode());
 }
 
 void CMudTransportModuleKiv::ReadData(void* h) {
     CModuleSelection* selection = ModuleSelection(this);
     int mode = selection->Mode();
-    kivGetParam(h, "mode", &mode, 1, 1);
+    kivGet(h, kMode, &mode);
     selection->Mode(mode);
 }
 
@@ -59,7 +64,5 @@ const char* CMudTransportModuleKiv::GetDlgRuntimeClass(unsigned code) {
 }
 
 void CMudTransportModuleKiv::DescribeKeywords(KeywordSink& sink) {
-    static const KeywordDecl kMode{"mode", KeywordType::Int, "2",
-                                   "How the module runs, as the module selection says"};
     sink.Add(kMode);
 }

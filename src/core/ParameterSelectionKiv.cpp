@@ -7,6 +7,10 @@
 
 namespace {
 const char* const kKey = "MT Task Selection";
+const KeywordDecl kFractions{"number_of_fractions", KeywordType::Int, "1",
+                             "Number of sediment fractions", 0, "1 .. 8"};
+const KeywordDecl kLayers{"number_of_layers", KeywordType::Int, "1", "Number of bed layers", 0,
+                          "1 .. 12"};
 
 // Reads a count, refusing values no setup can hold.
 void ReadCount(void* h, const char* keyword, int& value) {
@@ -92,13 +96,13 @@ void CParameterSelectionKiv::Load(void* h) {
 }
 
 void CParameterSelectionKiv::WriteData(void* h) {
-    kivPutParam(h, "number_of_fractions", m_fractions);
-    kivPutParam(h, "number_of_layers", m_layers);
+    kivPut(h, kFractions, m_fractions);
+    kivPut(h, kLayers, m_layers);
 }
 
 void CParameterSelectionKiv::ReadData(void* h) {
-    ReadCount(h, "number_of_fractions", m_fractions);
-    ReadCount(h, "number_of_layers", m_layers);
+    ReadCount(h, kFractions.keyword, m_fractions);
+    ReadCount(h, kLayers.keyword, m_layers);
     NotifyListeners(kNotifyFractions);
     NotifyListeners(kNotifyLayers);
 }
@@ -121,11 +125,7 @@ CParameterSelectionKiv* ModelDefinition(const CZoSEKivBase* node) {
 }
 
 void CParameterSelectionKiv::DescribeKeywords(KeywordSink& sink) {
-    static const KeywordDecl kDecls[] = {
-        {"number_of_fractions", KeywordType::Int, "1", "Number of sediment fractions", 0, "1 .. 8"},
-        {"number_of_layers", KeywordType::Int, "1", "Number of bed layers", 0, "1 .. 12"},
-    };
-    sink.Add(kDecls);
+    sink.Add({&kFractions, &kLayers});
     // The engine's constants stand in sections of their own beside this one.
     for (const EngineConstant& c : kEngineConstants) {
         KeywordEntry e;

@@ -10,15 +10,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 constexpr unsigned kMsgValuesOutOfRange = 4127;
 constexpr unsigned kMsgSumOfWeights = 4128;
 const char* const kKey = "MTDredging";
-const char* const kWeights = "weights_fraction";
-const char* const kItemNumbers = "item_numbers";
-const char* const kItemNameKeywords[] = {"item_name_x", "item_name_y", "item_rate_of_dredged_mass",
-                                         "item_name_spill"};
+const KeywordDecl kWeightsDecl{"weights_fraction", KeywordType::DoubleList, "", "Split of the dredged mass over the fractions, one weight a fraction (they sum to 100)", 0, ">= 0"};
+const KeywordDecl kCoordinateType{"coordinate_type", KeywordType::String, "", "Map projection of the dredger's track"};
+const KeywordDecl kFileName{"file_name", KeywordType::FileName, "''", "Time series of the dredger: x, y, rate of dredged mass, spill"};
+const KeywordDecl kItemNumbersDecl{"item_numbers", KeywordType::IntList, "1, 2, 3, 4", "Items of the file for x, y, rate of dredged mass and spill"};
+const KeywordDecl kItemNames[] = {
+    {"item_name_x", KeywordType::String, "\"\"", "Name of the file's item for x"},
+    {"item_name_y", KeywordType::String, "\"\"", "Name of the file's item for y"},
+    {"item_rate_of_dredged_mass", KeywordType::String, "\"\"", "Name of the file's item for the rate of dredged mass"},
+    {"item_name_spill", KeywordType::String, "\"\"", "Name of the file's item for the spill"},
+};
+static_assert(std::size(kItemNames) == CMTDredgingFile::kItemCount);
+const char* const kWeights = kWeightsDecl.keyword;
+const char* const kItemNumbers = kItemNumbersDecl.keyword;
 
 int Fractions(const CZoSEKivBase* node) {
     const CParameterSelectionKiv* model = ModelDefinition(node);
@@ -106,15 +116,16 @@ const char* CMTDredgingItemsKiv::GetDlgRuntimeClass(unsigned code) {
 void CMTDredgingItemsKiv::WriteData(void* h) {
     WriteFields(h, *this, DredgerFields::kFields);
     MatchWeightsToFractions();
-    kivAddKeyword(h, kWeights);
+    kivPutKeyword(h, kWeightsDecl);
     for (double w : m_weights)
         kivAddDouble(h, w);
-    kivPutParam(h, "coordinate_type", m_coordinateType);
-    kivPutParamFilename(h, "file_name", m_file->FileName());
-    kivPutListParam(h, kItemNumbers, "iiii", m_file->ItemNumber(1), m_file->ItemNumber(2),
-                    m_file->ItemNumber(3), m_file->ItemNumber(4));
+    kivPut(h, kCoordinateType, m_coordinateType);
+    kivPut(h, kFileName, m_file->FileName());
+    kivPutKeyword(h, kItemNumbersDecl);
+    for (int i = 1; i <= CMTDredgingFile::kItemCount; ++i)
+        kivAddInt(h, m_file->ItemNumber(i));
     for (int i = 0; i < CMTDredgingFile::kItemCount; ++i)
-        kivPutParam(h, kItemNameKeywords[i], m_file->ItemName(i + 1));
+        kivPut(h, kItemNames[i], m_file->ItemName(i + 1));
 }
 
 void CMTDredgingItemsKiv::ReadData(void* h) {
@@ -124,7 +135,7 @@ void CMTDredgingItemsKiv::ReadData(void* h) {
                 FormatString("type = %d is not a known type of spilling (1 to 4); kept as read",
                              m_type));
     ReadWeights(h);
-    kivGetParam(h, "coordinate_type", &m_coordinateType, 1, 1);
+    kivGet(h, kCoordinateType, &m_coordinateType);
     ReadDataFile(h);
 }
 
@@ -165,7 +176,7 @@ void CMTDredgingItemsKiv::ReadWeights(void* h) {
 
 void CMTDredgingItemsKiv::ReadDataFile(void* h) {
     CString fileName = m_file->FileName();
-    kivGetParamFilename(h, "file_name", &fileName, 1, 1);
+    kivGet(h, kFileName, &fileName);
     m_file->FileName(fileName);
     m_file->SetNoItems(CMTDredgingFile::kItemCount);
     if (void* k = kivKeywordByNameNum(h, kItemNumbers, 1)) {
@@ -184,7 +195,7 @@ void CMTDredgingItemsKiv::ReadDataFile(void* h) {
     }
     for (int i = 0; i < CMTDredgingFile::kItemCount; ++i) {
         CString name;
-        kivGetParam(h, kItemNameKeywords[i], &name, 1, 1);
+        kivGet(h, kItemNames[i], &name);
         m_file->ItemName(i + 1, name);
     }
 }
@@ -223,16 +234,7 @@ void CMTDredgingItemsKiv::SetDefault() {
 }
 
 void CMTDredgingItemsKiv::DescribeKeywords(KeywordSink& sink) {
-    static const KeywordDecl kDecls[] = {
-        {kWeights, KeywordType::DoubleList, "", "Split of the dredged mass over the fractions, one weight a fraction (they sum to 100)", 0, ">= 0"},
-        {"coordinate_type", KeywordType::String, "", "Map projection of the dredger's track"},
-        {"file_name", KeywordType::FileName, "''", "Time series of the dredger: x, y, rate of dredged mass, spill"},
-        {kItemNumbers, KeywordType::IntList, "1, 2, 3, 4", "Items of the file for x, y, rate of dredged mass and spill"},
-        {"item_name_x", KeywordType::String, "\"\"", "Name of the file's item for x"},
-        {"item_name_y", KeywordType::String, "\"\"", "Name of the file's item for y"},
-        {"item_rate_of_dredged_mass", KeywordType::String, "\"\"", "Name of the file's item for the rate of dredged mass"},
-        {"item_name_spill", KeywordType::String, "\"\"", "Name of the file's item for the spill"},
-    };
     DescribeFields(sink, DredgerFields::kFields);
-    sink.Add(kDecls);
+    sink.Add({&kWeightsDecl, &kCoordinateType, &kFileName, &kItemNumbersDecl});
+    sink.Add(kItemNames);
 }

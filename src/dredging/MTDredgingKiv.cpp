@@ -4,7 +4,10 @@
 
 namespace {
 const char* const kKey = "MTDredgings";
-const char* const kCount = "number_of_dredgers";
+const KeywordDecl kCount{"number_of_dredgers", KeywordType::Int, "0",
+                         "Number of dredgers (as ZoSEKivListItemCount)"};
+const KeywordDecl kUpdateBed{"update_bed", KeywordType::Bool, "true",
+                             "Whether dredging changes the bed"};
 }  // namespace
 
 CMTDredgingKiv::CMTDredgingKiv(CZoSEKivBase* parent)
@@ -19,13 +22,13 @@ CMTDredgingKiv::~CMTDredgingKiv() {
 }
 
 void CMTDredgingKiv::WriteData(void* h) {
-    kivPutParam(h, kCount, GetItemCount());
-    kivPutParam(h, "update_bed", m_updateBed);
+    kivPut(h, kCount, GetItemCount());
+    kivPut(h, kUpdateBed, m_updateBed);
 }
 
 void CMTDredgingKiv::ReadData(void* h) {
-    ReadEngineCount(h, kCount, "dredger");
-    kivGetParam(h, "update_bed", &m_updateBed, 1, 1);
+    ReadEngineCount(h, kCount.keyword, "dredger");
+    kivGet(h, kUpdateBed, &m_updateBed);
 }
 
 const char* CMTDredgingKiv::GetDlgRuntimeClass(unsigned code) {
@@ -35,9 +38,6 @@ const char* CMTDredgingKiv::GetDlgRuntimeClass(unsigned code) {
 }
 
 void CMTDredgingKiv::DescribeKeywords(KeywordSink& sink) {
-    static const KeywordDecl kDecls[] = {
-        {kCount, KeywordType::Int, "0", "Number of dredgers (as ZoSEKivListItemCount)"},
-        {"update_bed", KeywordType::Bool, "true", "Whether dredging changes the bed"},
-    };
-    sink.Add(kDecls);
+    sink.Add(kCount);
+    sink.Add(kUpdateBed);
 }

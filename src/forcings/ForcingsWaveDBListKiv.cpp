@@ -6,11 +6,20 @@
 #include "paramfile/Kiv.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
-const char* const kItemNumberKeywords[] = {"item_number_for_wave_height",
-                                           "item_number_for_wave_period",
-                                           "item_number_for_wave_direction"};
+// One section per point of the database, named by its wind speed, water level and wind
+// direction numbers.
+const char* const kPoint = "Data_Base_Item_%d_%d_%d";
+const KeywordDecl kFileName{"file_name", KeywordType::FileName, "''", "Wave-field file of the database point", 0, "", "", kPoint};
+// Item i of the file (1 to 3) under these keywords.
+const KeywordDecl kItemNumbers[] = {
+    {"item_number_for_wave_height", KeywordType::Int, "1", "Item of the file for the wave height", 0, "", "", kPoint},
+    {"item_number_for_wave_period", KeywordType::Int, "2", "Item of the file for the wave period", 0, "", "", kPoint},
+    {"item_number_for_wave_direction", KeywordType::Int, "3", "Item of the file for the wave direction", 0, "", "", kPoint},
+};
+static_assert(std::size(kItemNumbers) == CForcingsWaveDBFile::kItems);
 }  // namespace
 
 CForcingsWaveDBListKiv::CForcingsWaveDBListKiv(CZoSEKivBase* parent)
@@ -115,9 +124,9 @@ void CForcingsWaveDBListKiv::WriteData(void* h) {
     for (int k = 1; k <= GetItemCount(); ++k) {
         const CForcingsWaveDBFile* f = GetItem(k)->File();
         kivAddSection(h, PointSectionName(PointOf(k, m_shape)).c_str());
-        kivPutParamFilename(h, "file_name", f->FileName());
+        kivPut(h, kFileName, f->FileName());
         for (int i = 1; i <= CForcingsWaveDBFile::kItems; ++i)
-            kivPutParam(h, kItemNumberKeywords[i - 1], f->ItemNumber(i));
+            kivPut(h, kItemNumbers[i - 1], f->ItemNumber(i));
         kivEndSection(h);
     }
 }
@@ -137,25 +146,18 @@ void CForcingsWaveDBListKiv::ReadData(void* h) {
         CForcingsWaveDBFile* f = GetItem(k)->File();
         // A keyword that is missing keeps the point's own value.
         CString name = f->FileName();
-        kivGetParamFilename(s, "file_name", &name, 1, 1);
+        kivGet(s, kFileName, &name);
         f->FileName(name);
         std::vector<int> items(CForcingsWaveDBFile::kItems);
         for (int i = 1; i <= CForcingsWaveDBFile::kItems; ++i) {
             items[static_cast<std::size_t>(i - 1)] = f->ItemNumber(i) ? f->ItemNumber(i) : i;
-            kivGetParam(s, kItemNumberKeywords[i - 1], &items[static_cast<std::size_t>(i - 1)], 1, 1);
+            kivGet(s, kItemNumbers[i - 1], &items[static_cast<std::size_t>(i - 1)]);
         }
         f->ItemNumber(items);
     }
 }
 
 void CForcingsWaveDBListKiv::DescribeKeywords(KeywordSink& sink) {
-    // One section per point of the database, named by its wind speed, water level and
-    // wind direction numbers.
-    static const KeywordDecl kDecls[] = {
-        {"file_name", KeywordType::FileName, "''", "Wave-field file of the database point", 0, "", "", "Data_Base_Item_%d_%d_%d"},
-        {kItemNumberKeywords[0], KeywordType::Int, "1", "Item of the file for the wave height", 0, "", "", "Data_Base_Item_%d_%d_%d"},
-        {kItemNumberKeywords[1], KeywordType::Int, "2", "Item of the file for the wave period", 0, "", "", "Data_Base_Item_%d_%d_%d"},
-        {kItemNumberKeywords[2], KeywordType::Int, "3", "Item of the file for the wave direction", 0, "", "", "Data_Base_Item_%d_%d_%d"},
-    };
-    sink.Add(kDecls);
+    sink.Add(kFileName);
+    sink.Add(kItemNumbers);
 }

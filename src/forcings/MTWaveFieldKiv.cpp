@@ -4,15 +4,25 @@
 #include "paramfile/Kiv.h"
 #include "setupeditor/KivFields.h"
 
+#include <iterator>
+
 namespace {
 const char* const kKey = "MTWaveField";
 
+const KeywordDecl kFileName{"file_name", KeywordType::FileName, "''", "Data file of the wave field"};
 // Item i of the file (1 to 3) under these keywords.
-const char* const kItemNumberKeywords[] = {"item_number_for_wave_height",
-                                           "item_number_for_wave_period",
-                                           "item_number_for_wave_direction"};
-const char* const kItemNameKeywords[] = {"item_name_for_wave_height", "item_name_for_wave_period",
-                                         "item_name_for_wave_direction"};
+const KeywordDecl kItemNumbers[] = {
+    {"item_number_for_wave_height", KeywordType::Int, "1", "Item of the file for the wave height"},
+    {"item_number_for_wave_period", KeywordType::Int, "2", "Item of the file for the wave period"},
+    {"item_number_for_wave_direction", KeywordType::Int, "3", "Item of the file for the wave direction"},
+};
+const KeywordDecl kItemNames[] = {
+    {"item_name_for_wave_height", KeywordType::String, "\"\"", "Name of the file's item for the wave height"},
+    {"item_name_for_wave_period", KeywordType::String, "\"\"", "Name of the file's item for the wave period"},
+    {"item_name_for_wave_direction", KeywordType::String, "\"\"", "Name of the file's item for the wave direction"},
+};
+static_assert(std::size(kItemNumbers) == CMTWaveFieldFile::kItems);
+static_assert(std::size(kItemNames) == CMTWaveFieldFile::kItems);
 }  // namespace
 
 struct WaveFieldFields {
@@ -47,28 +57,28 @@ CMTWaveFieldKiv::~CMTWaveFieldKiv() {
 
 void CMTWaveFieldKiv::WriteData(void* h) {
     WriteFields(h, *this, WaveFieldFields::kHead);
-    kivPutParamFilename(h, "file_name", m_file->FileName());
+    kivPut(h, kFileName, m_file->FileName());
     for (int i = 1; i <= CMTWaveFieldFile::kItems; ++i)
-        kivPutParam(h, kItemNumberKeywords[i - 1], m_file->ItemNumber(i));
+        kivPut(h, kItemNumbers[i - 1], m_file->ItemNumber(i));
     for (int i = 1; i <= CMTWaveFieldFile::kItems; ++i)
-        kivPutParam(h, kItemNameKeywords[i - 1], m_file->ItemName(i));
+        kivPut(h, kItemNames[i - 1], m_file->ItemName(i));
     WriteFields(h, *this, WaveFieldFields::kTail);
 }
 
 void CMTWaveFieldKiv::ReadData(void* h) {
     ReadFields(h, *this, WaveFieldFields::kHead);
     CString name = m_file->FileName();
-    kivGetParamFilename(h, "file_name", &name, 1, 1);
+    kivGet(h, kFileName, &name);
     m_file->FileName(name);
     std::vector<int> items(CMTWaveFieldFile::kItems);
     for (int i = 1; i <= CMTWaveFieldFile::kItems; ++i) {
         items[static_cast<std::size_t>(i - 1)] = m_file->ItemNumber(i) ? m_file->ItemNumber(i) : i;
-        kivGetParam(h, kItemNumberKeywords[i - 1], &items[static_cast<std::size_t>(i - 1)], 1, 1);
+        kivGet(h, kItemNumbers[i - 1], &items[static_cast<std::size_t>(i - 1)]);
     }
     m_file->ItemNumber(items);
     for (int i = 1; i <= CMTWaveFieldFile::kItems; ++i) {
         CString itemName = m_file->ItemName(i);
-        kivGetParam(h, kItemNameKeywords[i - 1], &itemName, 1, 1);
+        kivGet(h, kItemNames[i - 1], &itemName);
         m_file->ItemName(i, itemName);
     }
     ReadFields(h, *this, WaveFieldFields::kTail);
@@ -85,16 +95,9 @@ CMTWaveFieldKiv* WaveFieldSection(const CZoSEKivBase* node) {
 }
 
 void CMTWaveFieldKiv::DescribeKeywords(KeywordSink& sink) {
-    static const KeywordDecl kFile[] = {
-        {"file_name", KeywordType::FileName, "''", "Data file of the wave field"},
-        {kItemNumberKeywords[0], KeywordType::Int, "1", "Item of the file for the wave height"},
-        {kItemNumberKeywords[1], KeywordType::Int, "2", "Item of the file for the wave period"},
-        {kItemNumberKeywords[2], KeywordType::Int, "3", "Item of the file for the wave direction"},
-        {kItemNameKeywords[0], KeywordType::String, "\"\"", "Name of the file's item for the wave height"},
-        {kItemNameKeywords[1], KeywordType::String, "\"\"", "Name of the file's item for the wave period"},
-        {kItemNameKeywords[2], KeywordType::String, "\"\"", "Name of the file's item for the wave direction"},
-    };
     DescribeFields(sink, WaveFieldFields::kHead);
-    sink.Add(kFile);
+    sink.Add(kFileName);
+    sink.Add(kItemNumbers);
+    sink.Add(kItemNames);
     DescribeFields(sink, WaveFieldFields::kTail);
 }

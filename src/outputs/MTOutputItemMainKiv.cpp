@@ -24,13 +24,47 @@
 
 namespace {
 
+using T = KeywordType;
+const KeywordDecl kInclude{"include", T::Int, "1", "Whether the simulation writes the output", 0, "", "0 excluded, 1 included"};
+const KeywordDecl kTitle{"title", T::String, "\"OUTPUTXXX\"", "Title of the output"};
+const KeywordDecl kResultFile{"file_name", T::ResultFileName, "''", "Result file the output writes"};
+const KeywordDecl kType{"type", T::Int, "1", "Kind of output", 0, "", "1 2D parameters, 2 3D parameters, 3 mass budget, 4 discharge"};
+const KeywordDecl kFormat{"format", T::Int, "0", "Where the output writes: points (.qrd0), a line (.qrd1) or an area (.qrdu)"};
+const KeywordDecl kFloodAndDry{"flood_and_dry", T::Int, "2", "How dry elements are treated in the output"};
+const KeywordDecl kCoordinateType{"coordinate_type", T::String, "", "Map projection of the output's coordinates"};
+const KeywordDecl kZone{"zone", T::Int, "0", "Always 0; not read"};
+const KeywordDecl kInputFileName{"input_file_name", T::FileName, "''", "Point file the output's points were imported from"};
+const KeywordDecl kInputFormat{"input_format", T::Int, "1", "Format of the input file"};
+const KeywordDecl kInterpolationType{"interpolation_type", T::Int, "2", "Interpolation of values at the output's points"};
+const KeywordDecl kFirstTimeStep{"first_time_step", T::Int, "0", "First time step written", 0, "0 .. number_of_time_steps"};
+const KeywordDecl kLastTimeStep{"last_time_step", T::Int, "", "Last time step written (default: the simulation's last)", 0, "first_time_step .. number_of_time_steps"};
+const KeywordDecl kTimeStepFrequency{"time_step_frequency", T::Int, "1", "Time steps between two written", 0, "1 .. number_of_time_steps"};
+const KeywordDecl kNumberOfPoints{"number_of_points", T::Int, "0", "Number of the output's points", 0, "0 .. 100000"};
+const KeywordDecl kPointName{"name", T::String, "", "Name of the point", 0, "", "", "POINT_%d"};
+const KeywordDecl kPointX{"x", T::Double, "", "Easting of the point", 100183, "", "", "POINT_%d"};
+const KeywordDecl kPointY{"y", T::Double, "", "Northing of the point", 100183, "", "", "POINT_%d"};
+const KeywordDecl kPointZ{"z", T::Double, "", "Elevation of the point", 100280, "", "", "POINT_%d"};
+const KeywordDecl kPointLayer{"layer", T::Int, "1", "Layer of the point", 0, "", "", "POINT_%d"};
+const KeywordDecl kLinePoints{"npoints", T::Int, "3", "Number of points along the line", 0, "", "", "LINE"};
+const KeywordDecl kXFirst{"x_first", T::Double, "", "Easting of the line's first point", 100183, "", "", "LINE"};
+const KeywordDecl kYFirst{"y_first", T::Double, "", "Northing of the line's first point", 100183, "", "", "LINE"};
+const KeywordDecl kZFirst{"z_first", T::Double, "", "Elevation of the line's first point", 100280, "", "", "LINE"};
+const KeywordDecl kXLast{"x_last", T::Double, "", "Easting of the line's last point", 100183, "", "", "LINE"};
+const KeywordDecl kYLast{"y_last", T::Double, "", "Northing of the line's last point", 100183, "", "", "LINE"};
+const KeywordDecl kZLast{"z_last", T::Double, "", "Elevation of the line's last point", 100280, "", "", "LINE"};
+const KeywordDecl kAreaPoints{"number_of_points", T::Int, "", "Number of corners of the area's polygon", 0, "0 .. 100000", "", "AREA"};
+const KeywordDecl kCornerX{"x", T::Double, "", "Easting of the corner", 100183, "", "", "AREA/POINT_%d"};
+const KeywordDecl kCornerY{"y", T::Double, "", "Northing of the corner", 100183, "", "", "AREA/POINT_%d"};
+const KeywordDecl kLayerMin{"layer_min", T::Int, "1", "Lowest layer of the area", 0, "", "", "AREA"};
+const KeywordDecl kLayerMax{"layer_max", T::Int, "1", "Highest layer of the area", 0, "", "", "AREA"};
+
 // The count of points or corners. One that is missing, empty or refused reads as 0, so that
 // sections beyond it are reported as unread rather than read on a guess.
 int ReadPointCount(void* h) {
     int n = 0;
-    kivGetParam(h, "number_of_points", &n, 1, 1);
+    kivGet(h, kNumberOfPoints, &n);
     if (n < 0 || n > kMaxOutputPoints) {
-        kivWarn(h, "number_of_points",
+        kivWarn(h, kNumberOfPoints.keyword,
                 FormatString("number_of_points = %d is not between 0 and %d; read as 0", n,
                              kMaxOutputPoints));
         return 0;
@@ -49,7 +83,7 @@ std::vector<void*> PointSections(void* h, int count) {
     std::vector<CString> names;
     for (int i : missing.first)
         names.push_back(FormatString("POINT_%d", i));
-    WarnMissingSections(h, "number_of_points", count, missing.count, names,
+    WarnMissingSections(h, kNumberOfPoints.keyword, count, missing.count, names,
                         "those points are left out");
     return sections;
 }
@@ -136,86 +170,84 @@ CString CMTOutputItemMainKiv::AbsolutePath(const CString& name) const {
 }
 
 void CMTOutputItemMainKiv::WriteData(void* h) {
-    kivPutParam(h, "include", m_include);
-    kivPutParam(h, "title", m_title);
-    kivAddKeyword(h, "file_name");
-    kivAddResultFilename(h, m_fileName);
-    kivPutParam(h, "type", m_type);
-    kivPutParam(h, "format", m_format);
-    kivPutParam(h, "flood_and_dry", m_floodAndDry);
-    kivPutParam(h, "coordinate_type", m_coordinateType);
-    kivPutParam(h, "zone", 0);
-    kivPutParamFilename(h, "input_file_name", m_inputFileName);
-    kivPutParam(h, "input_format", m_format == 0 || m_format == 1 ? m_inputFormat : 1);
-    kivPutParam(h, "interpolation_type",
-                m_format == 0 ? m_interpolationType : (m_format == 1 ? 2 : 1));
-    kivPutParam(h, "first_time_step", m_firstTimeStep);
-    kivPutParam(h, "last_time_step", m_lastTimeStep);
-    kivPutParam(h, "time_step_frequency", m_timeStepFrequency);
+    kivPut(h, kInclude, m_include);
+    kivPut(h, kTitle, m_title);
+    kivPut(h, kResultFile, m_fileName);
+    kivPut(h, kType, m_type);
+    kivPut(h, kFormat, m_format);
+    kivPut(h, kFloodAndDry, m_floodAndDry);
+    kivPut(h, kCoordinateType, m_coordinateType);
+    kivPut(h, kZone, 0);
+    kivPut(h, kInputFileName, m_inputFileName);
+    kivPut(h, kInputFormat, m_format == 0 || m_format == 1 ? m_inputFormat : 1);
+    kivPut(h, kInterpolationType, m_format == 0 ? m_interpolationType : (m_format == 1 ? 2 : 1));
+    kivPut(h, kFirstTimeStep, m_firstTimeStep);
+    kivPut(h, kLastTimeStep, m_lastTimeStep);
+    kivPut(h, kTimeStepFrequency, m_timeStepFrequency);
     // Points are stored as they are held, in the base units of their quantities: the user's
     // display units play no part in the file.
-    kivPutParam(h, "number_of_points", static_cast<int>(m_points.size()));
+    kivPut(h, kNumberOfPoints, static_cast<int>(m_points.size()));
     for (size_t i = 0; i < m_points.size(); ++i) {
         const MTOutputPoint& p = m_points[i];
         kivAddSection(h, FormatString("POINT_%d", static_cast<int>(i + 1)).c_str());
-        kivPutParam(h, "name", p.name);
-        kivPutParam(h, "x", p.x);
-        kivPutParam(h, "y", p.y);
-        kivPutParam(h, "z", p.z);
-        kivPutParam(h, "layer", p.layer);
+        kivPut(h, kPointName, p.name);
+        kivPut(h, kPointX, p.x);
+        kivPut(h, kPointY, p.y);
+        kivPut(h, kPointZ, p.z);
+        kivPut(h, kPointLayer, p.layer);
         kivEndSection(h);
     }
     kivAddSection(h, "LINE");
-    kivPutParam(h, "npoints", m_line.npoints);
-    kivPutParam(h, "x_first", m_line.xFirst);
-    kivPutParam(h, "y_first", m_line.yFirst);
-    kivPutParam(h, "z_first", m_line.zFirst);
-    kivPutParam(h, "x_last", m_line.xLast);
-    kivPutParam(h, "y_last", m_line.yLast);
-    kivPutParam(h, "z_last", m_line.zLast);
+    kivPut(h, kLinePoints, m_line.npoints);
+    kivPut(h, kXFirst, m_line.xFirst);
+    kivPut(h, kYFirst, m_line.yFirst);
+    kivPut(h, kZFirst, m_line.zFirst);
+    kivPut(h, kXLast, m_line.xLast);
+    kivPut(h, kYLast, m_line.yLast);
+    kivPut(h, kZLast, m_line.zLast);
     kivEndSection(h);
     kivAddSection(h, "AREA");
-    kivPutParam(h, "number_of_points", static_cast<int>(m_polygon.size()));
+    kivPut(h, kAreaPoints, static_cast<int>(m_polygon.size()));
     for (size_t i = 0; i < m_polygon.size(); ++i) {
         kivAddSection(h, FormatString("POINT_%d", static_cast<int>(i + 1)).c_str());
-        kivPutParam(h, "x", m_polygon[i].x);
-        kivPutParam(h, "y", m_polygon[i].y);
+        kivPut(h, kCornerX, m_polygon[i].x);
+        kivPut(h, kCornerY, m_polygon[i].y);
         kivEndSection(h);
     }
-    kivPutParam(h, "layer_min", m_layerMin);
-    kivPutParam(h, "layer_max", m_layerMax);
+    kivPut(h, kLayerMin, m_layerMin);
+    kivPut(h, kLayerMax, m_layerMax);
     kivEndSection(h);
 }
 
 void CMTOutputItemMainKiv::ReadData(void* h) {
-    kivGetParam(h, "include", &m_include, 1, 1);
-    kivGetParam(h, "title", &m_title, 1, 1);
-    if (void* keyword = kivKeywordByNameNum(h, "file_name", 1); keyword && kivParamCount(keyword) > 0)
+    kivGet(h, kInclude, &m_include);
+    kivGet(h, kTitle, &m_title);
+    if (void* keyword = kivKeywordByNameNum(h, kResultFile.keyword, 1); keyword && kivParamCount(keyword) > 0)
         m_fileName = kivGetResultFilename(kivParamByNum(keyword, 1));
     else if (keyword)
         m_fileName.clear();
-    kivGetParam(h, "type", &m_type, 1, 1);
-    kivGetParam(h, "format", &m_format, 1, 1);
-    kivGetParam(h, "flood_and_dry", &m_floodAndDry, 1, 1);
-    kivGetParam(h, "coordinate_type", &m_coordinateType, 1, 1);
+    kivGet(h, kType, &m_type);
+    kivGet(h, kFormat, &m_format);
+    kivGet(h, kFloodAndDry, &m_floodAndDry);
+    kivGet(h, kCoordinateType, &m_coordinateType);
     // Always written as 0 and of no use when read; looked at so that it counts as known.
-    kivKeywordByNameNum(h, "zone", 1);
-    kivGetParamFilename(h, "input_file_name", &m_inputFileName, 1, 1);
-    kivGetParam(h, "input_format", &m_inputFormat, 1, 1);
-    kivGetParam(h, "interpolation_type", &m_interpolationType, 1, 1);
-    kivGetParam(h, "first_time_step", &m_firstTimeStep, 1, 1);
-    kivGetParam(h, "last_time_step", &m_lastTimeStep, 1, 1);
-    kivGetParam(h, "time_step_frequency", &m_timeStepFrequency, 1, 1);
+    kivKeywordByNameNum(h, kZone.keyword, 1);
+    kivGet(h, kInputFileName, &m_inputFileName);
+    kivGet(h, kInputFormat, &m_inputFormat);
+    kivGet(h, kInterpolationType, &m_interpolationType);
+    kivGet(h, kFirstTimeStep, &m_firstTimeStep);
+    kivGet(h, kLastTimeStep, &m_lastTimeStep);
+    kivGet(h, kTimeStepFrequency, &m_timeStepFrequency);
     kivGetParam(h, "no_of_points_on_line", &m_line.npoints, 1, 1);
     ReadPoints(h);
     if (void* line = kivSectionByNameNum(h, "LINE", 1)) {
-        kivGetParam(line, "npoints", &m_line.npoints, 1, 1);
-        kivGetParam(line, "x_first", &m_line.xFirst, 1, 1);
-        kivGetParam(line, "y_first", &m_line.yFirst, 1, 1);
-        kivGetParam(line, "z_first", &m_line.zFirst, 1, 1);
-        kivGetParam(line, "x_last", &m_line.xLast, 1, 1);
-        kivGetParam(line, "y_last", &m_line.yLast, 1, 1);
-        kivGetParam(line, "z_last", &m_line.zLast, 1, 1);
+        kivGet(line, kLinePoints, &m_line.npoints);
+        kivGet(line, kXFirst, &m_line.xFirst);
+        kivGet(line, kYFirst, &m_line.yFirst);
+        kivGet(line, kZFirst, &m_line.zFirst);
+        kivGet(line, kXLast, &m_line.xLast);
+        kivGet(line, kYLast, &m_line.yLast);
+        kivGet(line, kZLast, &m_line.zLast);
     }
     if (void* area = kivSectionByNameNum(h, "AREA", 1))
         ReadArea(area);
@@ -230,7 +262,7 @@ void CMTOutputItemMainKiv::ReadData(void* h) {
             m_inputFormat = 1;
         } else {
             // The points stay as read and the import is tried again at the next reading.
-            kivWarn(h, "input_file_name", "the points of the input file could not be imported: " + error);
+            kivWarn(h, kInputFileName.keyword, "the points of the input file could not be imported: " + error);
         }
     }
 }
@@ -241,11 +273,11 @@ void CMTOutputItemMainKiv::ReadPoints(void* h) {
     for (void* s : PointSections(h, count)) {
         MTOutputPoint p;
         p.name = CString(static_cast<const paramfile::Section*>(s)->Name());
-        kivGetParam(s, "name", &p.name, 1, 1);
-        kivGetParam(s, "x", &p.x, 1, 1);
-        kivGetParam(s, "y", &p.y, 1, 1);
-        kivGetParam(s, "z", &p.z, 1, 1);
-        kivGetParam(s, "layer", &p.layer, 1, 1);
+        kivGet(s, kPointName, &p.name);
+        kivGet(s, kPointX, &p.x);
+        kivGet(s, kPointY, &p.y);
+        kivGet(s, kPointZ, &p.z);
+        kivGet(s, kPointLayer, &p.layer);
         m_points.push_back(std::move(p));
     }
 }
@@ -256,8 +288,8 @@ void CMTOutputItemMainKiv::ReadArea(void* area) {
     if (count > 0) {
         for (void* s : PointSections(area, count)) {
             MTOutputCorner c;
-            kivGetParam(s, "x", &c.x, 1, 1);
-            kivGetParam(s, "y", &c.y, 1, 1);
+            kivGet(s, kCornerX, &c.x);
+            kivGet(s, kCornerY, &c.y);
             m_polygon.push_back(c);
         }
     } else if (kivKeywordByNameNum(area, "x_min", 1) || kivKeywordByNameNum(area, "x_max", 1) ||
@@ -271,8 +303,8 @@ void CMTOutputItemMainKiv::ReadArea(void* area) {
         kivGetParam(area, "y_max", &yMax, 1, 1);
         m_polygon = {{xMin, yMin}, {xMin, yMax}, {xMax, yMax}, {xMax, yMin}};
     }
-    kivGetParam(area, "layer_min", &m_layerMin, 1, 1);
-    kivGetParam(area, "layer_max", &m_layerMax, 1, 1);
+    kivGet(area, kLayerMin, &m_layerMin);
+    kivGet(area, kLayerMax, &m_layerMax);
 }
 
 bool CMTOutputItemMainKiv::CheckData(bool report) {
@@ -457,40 +489,10 @@ void CMTOutputItemMainKiv::Notify(CFemNotifier* notifier, ENotifyMessage message
 }
 
 void CMTOutputItemMainKiv::DescribeKeywords(KeywordSink& sink) {
-    using T = KeywordType;
-    static const KeywordDecl kDecls[] = {
-        {"include", T::Int, "1", "Whether the simulation writes the output", 0, "", "0 excluded, 1 included"},
-        {"title", T::String, "\"OUTPUTXXX\"", "Title of the output"},
-        {"file_name", T::ResultFileName, "''", "Result file the output writes"},
-        {"type", T::Int, "1", "Kind of output", 0, "", "1 2D parameters, 2 3D parameters, 3 mass budget, 4 discharge"},
-        {"format", T::Int, "0", "Where the output writes: points (.qrd0), a line (.qrd1) or an area (.qrdu)"},
-        {"flood_and_dry", T::Int, "2", "How dry elements are treated in the output"},
-        {"coordinate_type", T::String, "", "Map projection of the output's coordinates"},
-        {"zone", T::Int, "0", "Always 0; not read"},
-        {"input_file_name", T::FileName, "''", "Point file the output's points were imported from"},
-        {"input_format", T::Int, "1", "Format of the input file"},
-        {"interpolation_type", T::Int, "2", "Interpolation of values at the output's points"},
-        {"first_time_step", T::Int, "0", "First time step written", 0, "0 .. number_of_time_steps"},
-        {"last_time_step", T::Int, "", "Last time step written (default: the simulation's last)", 0, "first_time_step .. number_of_time_steps"},
-        {"time_step_frequency", T::Int, "1", "Time steps between two written", 0, "1 .. number_of_time_steps"},
-        {"number_of_points", T::Int, "0", "Number of the output's points", 0, "0 .. 100000"},
-        {"name", T::String, "", "Name of the point", 0, "", "", "POINT_%d"},
-        {"x", T::Double, "", "Easting of the point", 100183, "", "", "POINT_%d"},
-        {"y", T::Double, "", "Northing of the point", 100183, "", "", "POINT_%d"},
-        {"z", T::Double, "", "Elevation of the point", 100280, "", "", "POINT_%d"},
-        {"layer", T::Int, "1", "Layer of the point", 0, "", "", "POINT_%d"},
-        {"npoints", T::Int, "3", "Number of points along the line", 0, "", "", "LINE"},
-        {"x_first", T::Double, "", "Easting of the line's first point", 100183, "", "", "LINE"},
-        {"y_first", T::Double, "", "Northing of the line's first point", 100183, "", "", "LINE"},
-        {"z_first", T::Double, "", "Elevation of the line's first point", 100280, "", "", "LINE"},
-        {"x_last", T::Double, "", "Easting of the line's last point", 100183, "", "", "LINE"},
-        {"y_last", T::Double, "", "Northing of the line's last point", 100183, "", "", "LINE"},
-        {"z_last", T::Double, "", "Elevation of the line's last point", 100280, "", "", "LINE"},
-        {"number_of_points", T::Int, "", "Number of corners of the area's polygon", 0, "0 .. 100000", "", "AREA"},
-        {"x", T::Double, "", "Easting of the corner", 100183, "", "", "AREA/POINT_%d"},
-        {"y", T::Double, "", "Northing of the corner", 100183, "", "", "AREA/POINT_%d"},
-        {"layer_min", T::Int, "1", "Lowest layer of the area", 0, "", "", "AREA"},
-        {"layer_max", T::Int, "1", "Highest layer of the area", 0, "", "", "AREA"},
-    };
-    sink.Add(kDecls);
+    sink.Add({&kInclude, &kTitle, &kResultFile, &kType, &kFormat, &kFloodAndDry,
+              &kCoordinateType, &kZone, &kInputFileName, &kInputFormat, &kInterpolationType,
+              &kFirstTimeStep, &kLastTimeStep, &kTimeStepFrequency, &kNumberOfPoints,
+              &kPointName, &kPointX, &kPointY, &kPointZ, &kPointLayer, &kLinePoints, &kXFirst,
+              &kYFirst, &kZFirst, &kXLast, &kYLast, &kZLast, &kAreaPoints, &kCornerX,
+              &kCornerY, &kLayerMin, &kLayerMax});
 }

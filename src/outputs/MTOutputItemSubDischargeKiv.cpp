@@ -9,6 +9,17 @@
 #include <memory>
 
 namespace {
+const KeywordDecl kType{"Type", KeywordType::Int, "1", "Quantities of the discharge output", 0,
+                        "", "1 basic, 2 extended"};
+constexpr const char* kWritten = "0 not written, 1 written";
+const KeywordDecl kDischarges[] = {
+    {"DISCHARGE_POSITIVE", KeywordType::Int, "1", "Whether the output writes the discharge in the positive direction", 0, "", kWritten},
+    {"ACCUMULATED_DISCHARGE_POSITIVE", KeywordType::Int, "1", "Whether the output writes the accumulated discharge in the positive direction", 0, "", kWritten},
+    {"DISCHARGE_NEGATIVE", KeywordType::Int, "1", "Whether the output writes the discharge in the negative direction", 0, "", kWritten},
+    {"ACCUMULATED_DISCHARGE_NEGATIVE", KeywordType::Int, "1", "Whether the output writes the accumulated discharge in the negative direction", 0, "", kWritten},
+};
+const KeywordDecl kSscDischarge{"SSC_FRACTION_%d", KeywordType::Int, "1", "Whether the output writes SSC - fraction %d", 0, "", kWritten};
+
 // The four discharges, then the SSC of each fraction; made once per number of fractions
 // and shared by every output.
 std::shared_ptr<const COutputItemsKiv::Items> DischargeItems(int fractions) {
@@ -16,12 +27,11 @@ std::shared_ptr<const COutputItemsKiv::Items> DischargeItems(int fractions) {
     auto& slot = made[fractions];
     if (!slot) {
         auto items = std::make_shared<COutputItemsKiv::Items>();
-        for (const char* keyword : {"DISCHARGE_POSITIVE", "ACCUMULATED_DISCHARGE_POSITIVE",
-                                    "DISCHARGE_NEGATIVE", "ACCUMULATED_DISCHARGE_NEGATIVE"})
-            items->push_back({"", keyword, 1});
+        for (const KeywordDecl& d : kDischarges)
+            items->push_back({"", d.keyword, 1, &d});
         for (int f = 1; f <= fractions; ++f)
-            items->push_back(
-                {FormatString("SSC - fraction %d", f), FormatString("SSC_FRACTION_%d", f), 1});
+            items->push_back({FormatString("SSC - fraction %d", f), KeywordName(kSscDischarge, f), 1,
+                              &kSscDischarge});
         slot = std::move(items);
     }
     return slot;
@@ -41,12 +51,12 @@ void CMTOutputItemSubDischargeKiv::Rebuild() {
 }
 
 void CMTOutputItemSubDischargeKiv::WriteData(void* h) {
-    kivPutParam(h, "Type", m_type);
+    kivPut(h, kType, m_type);
     COutputItemsKiv::WriteData(h);
 }
 
 void CMTOutputItemSubDischargeKiv::ReadData(void* h) {
-    kivGetParam(h, "Type", &m_type, 1, 1);
+    kivGet(h, kType, &m_type);
     COutputItemsKiv::ReadData(h);
 }
 
@@ -67,8 +77,6 @@ void CMTOutputItemSubDischargeKiv::Notify(CFemNotifier* notifier, ENotifyMessage
 }
 
 void CMTOutputItemSubDischargeKiv::DescribeKeywords(KeywordSink& sink) {
-    static const KeywordDecl kType{"Type", KeywordType::Int, "1", "Quantities of the discharge output",
-                                   0, "", "1 basic, 2 extended"};
     sink.Add(kType);
     COutputItemsKiv::DescribeKeywords(sink);
 }

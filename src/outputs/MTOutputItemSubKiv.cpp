@@ -79,10 +79,74 @@ std::shared_ptr<const Table> Cached(std::map<std::pair<int, int>, std::shared_pt
     return slot;
 }
 
-void PerFraction(std::vector<Quantity>& out, int fractions, const char* keyword, const char* label,
-                 int cls) {
+// A quantity the output writes or not, 1 or 0; label is the dialog's, numbered as the
+// keyword is.
+struct QuantityDecl {
+    KeywordDecl decl;
+    const char* label;
+    int itemClass;
+};
+
+constexpr const char* kWritten = "0 not written, 1 written";
+// Basic quantities are written unless deselected, additional ones only when selected.
+QuantityDecl Basic(const char* keyword, const char* label, int cls, const char* what) {
+    return {{keyword, KeywordType::Int, "1", what, 0, "", kWritten}, label, cls};
+}
+QuantityDecl Extra(const char* keyword, const char* label, int cls, const char* what) {
+    return {{keyword, KeywordType::Int, "0", what, 0, "", kWritten}, label, cls};
+}
+
+const QuantityDecl kSsc = Basic("SSC_FRACTION_%d", "SSC - fraction %d", 3,
+    "Whether the output writes SSC - fraction %d");
+const QuantityDecl kBedThickness = Basic("BED_THICKNESS_LAYER_%d", "Bed thickness - layer %d", 2,
+    "Whether the output writes Bed thickness - layer %d");
+const QuantityDecl kBedMass = Basic("BED_MASS_LAYER_%d_FRACTION_%d", "Bed mass - layer %d, fraction %d", 2,
+    "Whether the output writes Bed mass - layer %d, fraction %d");
+const QuantityDecl kSettling = Extra("SETTLING_VELOCITY_FRACTION_%d", "Settling velocity - fraction %d", 3,
+    "Whether the output writes the additional quantity Settling velocity - fraction %d");
+const QuantityDecl kShearstress = Extra("BED_SHEARSTRESS", "Bed shearstress", 2,
+    "Whether the output writes the additional quantity Bed shearstress");
+const QuantityDecl kTotalSsc = Extra("TOTAL_SSC", "Total SSC", 3,
+    "Whether the output writes the additional quantity Total SSC");
+const QuantityDecl kTotalThickness = Extra("TOTAL_BED_THICKNESS_CHANGE", "Total bed thickness change", 2,
+    "Whether the output writes the additional quantity Total bed thickness change");
+const QuantityDecl kTotalMass = Extra("TOTAL_BED_MASS_CHANGE", "Total bed mass change", 2,
+    "Whether the output writes the additional quantity Total bed mass change");
+const QuantityDecl kBedLevel = Extra("BED_LEVEL", "Bed level", 2,
+    "Whether the output writes the additional quantity Bed level");
+const QuantityDecl kErosion = Extra("EROSION_FRACTION_%d", "Erosion - fraction %d", 2,
+    "Whether the output writes the additional quantity Erosion - fraction %d");
+const QuantityDecl kDeposition = Extra("DEPOSITION_FRACTION_%d", "Deposition - fraction %d", 2,
+    "Whether the output writes the additional quantity Deposition - fraction %d");
+const QuantityDecl kNetDeposition = Extra("NET_DEPOSITION_FRACTION_%d", "Net deposition - fraction %d", 2,
+    "Whether the output writes the additional quantity Net deposition - fraction %d");
+const QuantityDecl kNetAccumulated = Extra("NET_DEPOSITION_ACCUMULATED_FRACTION_%d", "Net deposition accum. - fraction %d", 2,
+    "Whether the output writes the additional quantity Net deposition accum. - fraction %d");
+const QuantityDecl kTotalNetAccumulated = Extra("TOTAL_NET_DEPOSITION_ACCUMULATED", "Total net deposition accum.", 2,
+    "Whether the output writes the additional quantity Total net deposition accum.");
+const QuantityDecl kWaveHeight = Extra("WAVE_HEIGHT", "Wave height", 2,
+    "Whether the output writes the additional quantity Wave height");
+const QuantityDecl kWavePeriod = Extra("WAVE_PERIOD", "Wave period", 2,
+    "Whether the output writes the additional quantity Wave period");
+const QuantityDecl kWaveDirection = Extra("WAVE_DIRECTION", "Wave direction", 2,
+    "Whether the output writes the additional quantity Wave direction");
+const QuantityDecl kU = Extra("U_VELOCITY", "U Velocity", 3,
+    "Whether the output writes the additional quantity U Velocity");
+const QuantityDecl kV = Extra("V_VELOCITY", "V Velocity", 3,
+    "Whether the output writes the additional quantity V Velocity");
+const QuantityDecl kW = Extra("W_VELOCITY", "W Velocity", 3,
+    "Whether the output writes the additional quantity W Velocity");
+const QuantityDecl kCfl = Extra("CFL_NUMBER", "CFL number", 3,
+    "Whether the output writes the additional quantity CFL number");
+
+// The quantity with its numbers (layer before fraction where there are two).
+Quantity Numbered(const QuantityDecl& q, int n = 0, int m = 0) {
+    return {FormatString(q.label, n, m), KeywordName(q.decl, n, m), q.itemClass, &q.decl};
+}
+
+void PerFraction(std::vector<Quantity>& out, int fractions, const QuantityDecl& q) {
     for (int f = 1; f <= fractions; ++f)
-        out.push_back({FormatString(label, f), FormatString(keyword, f), cls});
+        out.push_back(Numbered(q, f));
 }
 
 }  // namespace
@@ -183,33 +247,23 @@ bool CMTOutputItemSub2DKiv::IsDlgUsedInSetup() { return Output() && Output()->Ty
 std::shared_ptr<const CMTOutputItemSubKiv::Table> CMTOutputItemSub2DKiv::MakeTable(int F, int L) const {
     static std::map<std::pair<int, int>, std::shared_ptr<const Table>> cache;
     return Cached(cache, F, L, [F, L](Table& t) {
-        PerFraction(t.basic, F, "SSC_FRACTION_%d", "SSC - fraction %d", 3);
+        PerFraction(t.basic, F, kSsc);
         for (int l = 1; l <= L; ++l)
-            t.basic.push_back({FormatString("Bed thickness - layer %d", l),
-                               FormatString("BED_THICKNESS_LAYER_%d", l), 2});
+            t.basic.push_back(Numbered(kBedThickness, l));
         for (int l = 1; l <= L; ++l)
             for (int f = 1; f <= F; ++f)
-                t.basic.push_back({FormatString("Bed mass - layer %d, fraction %d", l, f),
-                                   FormatString("BED_MASS_LAYER_%d_FRACTION_%d", l, f), 2});
+                t.basic.push_back(Numbered(kBedMass, l, f));
         auto& a = t.additional;
-        PerFraction(a, F, "SETTLING_VELOCITY_FRACTION_%d", "Settling velocity - fraction %d", 3);
-        a.push_back({"Bed shearstress", "BED_SHEARSTRESS", 2});
-        a.push_back({"Total SSC", "TOTAL_SSC", 3});
-        a.push_back({"Total bed thickness change", "TOTAL_BED_THICKNESS_CHANGE", 2});
-        a.push_back({"Total bed mass change", "TOTAL_BED_MASS_CHANGE", 2});
-        a.push_back({"Bed level", "BED_LEVEL", 2});
-        PerFraction(a, F, "EROSION_FRACTION_%d", "Erosion - fraction %d", 2);
-        PerFraction(a, F, "DEPOSITION_FRACTION_%d", "Deposition - fraction %d", 2);
-        PerFraction(a, F, "NET_DEPOSITION_FRACTION_%d", "Net deposition - fraction %d", 2);
-        PerFraction(a, F, "NET_DEPOSITION_ACCUMULATED_FRACTION_%d",
-                    "Net deposition accum. - fraction %d", 2);
-        a.push_back({"Total net deposition accum.", "TOTAL_NET_DEPOSITION_ACCUMULATED", 2});
-        a.push_back({"Wave height", "WAVE_HEIGHT", 2});
-        a.push_back({"Wave period", "WAVE_PERIOD", 2});
-        a.push_back({"Wave direction", "WAVE_DIRECTION", 2});
-        a.push_back({"U Velocity", "U_VELOCITY", 3});
-        a.push_back({"V Velocity", "V_VELOCITY", 3});
-        a.push_back({"CFL number", "CFL_NUMBER", 3});
+        PerFraction(a, F, kSettling);
+        for (const QuantityDecl* q : {&kShearstress, &kTotalSsc, &kTotalThickness, &kTotalMass, &kBedLevel})
+            a.push_back(Numbered(*q));
+        PerFraction(a, F, kErosion);
+        PerFraction(a, F, kDeposition);
+        PerFraction(a, F, kNetDeposition);
+        PerFraction(a, F, kNetAccumulated);
+        for (const QuantityDecl* q : {&kTotalNetAccumulated, &kWaveHeight, &kWavePeriod,
+                                      &kWaveDirection, &kU, &kV, &kCfl})
+            a.push_back(Numbered(*q));
     });
 }
 
@@ -225,29 +279,16 @@ bool CMTOutputItemSub3DKiv::IsDlgUsedInSetup() { return Output() && Output()->Ty
 std::shared_ptr<const CMTOutputItemSubKiv::Table> CMTOutputItemSub3DKiv::MakeTable(int F, int L) const {
     static std::map<std::pair<int, int>, std::shared_ptr<const Table>> cache;
     return Cached(cache, F, L, [F](Table& t) {
-        PerFraction(t.basic, F, "SSC_FRACTION_%d", "SSC - fraction %d", 3);
+        PerFraction(t.basic, F, kSsc);
         auto& a = t.additional;
-        PerFraction(a, F, "SETTLING_VELOCITY_FRACTION_%d", "Settling velocity - fraction %d", 3);
-        a.push_back({"Total SSC", "TOTAL_SSC", 3});
-        a.push_back({"U Velocity", "U_VELOCITY", 3});
-        a.push_back({"V Velocity", "V_VELOCITY", 3});
-        a.push_back({"W Velocity", "W_VELOCITY", 3});
-        a.push_back({"CFL number", "CFL_NUMBER", 3});
+        PerFraction(a, F, kSettling);
+        for (const QuantityDecl* q : {&kTotalSsc, &kU, &kV, &kW, &kCfl})
+            a.push_back(Numbered(*q));
     });
 }
 
 void CMTOutputItemSubKiv::DescribeKeywords(KeywordSink& sink) {
-    auto add = [&](const Quantity& q, const char* kind) {
-        KeywordEntry e;
-        e.path = sink.Path();
-        e.keyword = q.keyword;
-        e.type = KeywordType::Int;
-        e.choices = "0 not written, 1 written";
-        e.description = std::string("Whether the output writes ") + kind + q.label;
-        sink.Add(std::move(e));
-    };
-    for (size_t i = 0; i < m_table->basic.size(); ++i)
-        add(m_table->basic[i], "");
-    for (size_t i = 0; i < m_table->additional.size(); ++i)
-        add(m_table->additional[i], "the additional quantity ");
+    for (const std::vector<Quantity>* list : {&m_table->basic, &m_table->additional})
+        for (const Quantity& q : *list)
+            sink.Add(*q.decl);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fem/FemNotifier.h"
+#include "setupeditor/Keywords.h"
 #include "setupeditor/ZoSEKivBase.h"
 
 #include <memory>
@@ -18,6 +19,7 @@ public:
         CString label;
         CString keyword;
         int itemClass;  // 2: offered to 2D outputs of a 3D domain, 3: to 3D outputs
+        const KeywordDecl* decl;  // the keyword's declaration, numbered where keyword is
     };
     struct Table {
         int fractions = 0;

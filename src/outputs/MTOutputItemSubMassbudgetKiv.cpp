@@ -7,6 +7,10 @@
 #include <memory>
 
 namespace {
+const KeywordDecl kSscBudget{"SSC_FRACTION_%d", KeywordType::Int, "1",
+                             "Whether the output writes SSC - fraction %d", 0, "",
+                             "0 not written, 1 written"};
+
 // The SSC of each fraction; made once per number of fractions and shared by every output.
 std::shared_ptr<const COutputItemsKiv::Items> MassbudgetItems(int fractions) {
     static std::map<int, std::shared_ptr<const COutputItemsKiv::Items>> made;
@@ -14,8 +18,8 @@ std::shared_ptr<const COutputItemsKiv::Items> MassbudgetItems(int fractions) {
     if (!slot) {
         auto items = std::make_shared<COutputItemsKiv::Items>();
         for (int f = 1; f <= fractions; ++f)
-            items->push_back(
-                {FormatString("SSC - fraction %d", f), FormatString("SSC_FRACTION_%d", f), 1});
+            items->push_back({FormatString("SSC - fraction %d", f), KeywordName(kSscBudget, f), 1,
+                              &kSscBudget});
         slot = std::move(items);
     }
     return slot;

@@ -5,7 +5,9 @@
 
 namespace {
 const char* const kKey = "MTOutputs";
-}
+const KeywordDecl kCount{"number_of_outputs", KeywordType::Int, "0",
+                         "Number of outputs (as ZoSEKivListItemCount)", 0, "0 .. 100000"};
+}  // namespace
 
 CMTOutputKiv::CMTOutputKiv(CZoSEKivBase* parent)
     : CZoSEKivListBase("Outputs", "OUTPUTS", parent) {
@@ -27,9 +29,9 @@ bool CMTOutputKiv::NameNewOutputs() {
     return renamed;
 }
 
-void CMTOutputKiv::WriteData(void* h) { kivPutParam(h, "number_of_outputs", GetItemCount()); }
+void CMTOutputKiv::WriteData(void* h) { kivPut(h, kCount, GetItemCount()); }
 
-void CMTOutputKiv::ReadData(void* h) { ReadEngineCount(h, "number_of_outputs", "output"); }
+void CMTOutputKiv::ReadData(void* h) { ReadEngineCount(h, kCount.keyword, "output"); }
 
 const char* CMTOutputKiv::GetDlgRuntimeClass(unsigned code) {
     return code == kDlgRuntimeClassRequest ? "CMTOutputDlg"
@@ -37,7 +39,5 @@ const char* CMTOutputKiv::GetDlgRuntimeClass(unsigned code) {
 }
 
 void CMTOutputKiv::DescribeKeywords(KeywordSink& sink) {
-    static const KeywordDecl kCount{"number_of_outputs", KeywordType::Int, "0",
-                                    "Number of outputs (as ZoSEKivListItemCount)", 0, "0 .. 100000"};
     sink.Add(kCount);
 }

@@ -13,27 +13,36 @@ bool ModelIs3D(const CZoSEKivBase* node) {
 
 int EddyViscosityFormatCode(const CZoSEKivBase* node) { return ModelIs3D(node) ? 3 : 2; }
 
+using K = FemInDataKeywords;
+// The engine reads these values' constants as floats, the eddy viscosity's as "sigma", and
+// their items under a name of their own.
+const KeywordDecl kSigma{"sigma", KeywordType::Float, "", "Scale of the eddy viscosity"};
+const KeywordDecl kConstant{"constant_value", KeywordType::Float, "", "The constant"};
+const KeywordDecl kItemNumber{"item_number", KeywordType::IntList, "1",
+                              "Items of the data file to read"};
+
 // A value's section: the constant goes under its own keyword, as a float.
-void WriteValue(void* h, const char* section, const char* constantKeyword,
+void WriteValue(void* h, const char* section, const KeywordDecl& constantDecl,
                 const CFemInDataKiv& value) {
     const CFemInDataFile& file = *value.QrdData();
     kivAddSection(h, section);
-    kivPutParam(h, "format", value.Format());
-    kivPutParam(h, constantKeyword, ToFileFloat(value.Constant()));
-    kivPutParamFilename(h, "file_name", file.FileName());
-    kivAddKeyword(h, "item_number");
+    kivPut(h, K::kFormat, value.Format());
+    kivPut(h, constantDecl, ToFileFloat(value.Constant()));
+    kivPut(h, K::kFileName, file.FileName());
+    kivPutKeyword(h, kItemNumber);
     if (file.ItemNumbers().empty())
         kivAddInt(h, 1);
     for (int n : file.ItemNumbers())
         kivAddInt(h, n);
-    kivPutParam(h, "item_name", file.ItemString());
+    kivPut(h, K::kItemName, file.ItemString());
     kivEndSection(h);
 }
 
 // Every keyword of a present section is stored, a missing one as the preset below; an
 // absent section leaves the value as it was.
-void ReadValue(void* h, const char* section, const char* constantKeyword, int missingFormat,
+void ReadValue(void* h, const char* section, const KeywordDecl& constantDecl, int missingFormat,
                CFemInDataKiv& value) {
+    const char* constantKeyword = constantDecl.keyword;
     void* s = kivSectionByNameNum(h, section, 1);
     if (!s)
         return;
@@ -43,18 +52,18 @@ void ReadValue(void* h, const char* section, const char* constantKeyword, int mi
     CString fileName;
     std::vector<int> items;
     CString itemName;
-    kivGetParam(s, "format", &format, 1, 1);
+    kivGet(s, K::kFormat, &format);
     ReadFileFloat(s, constantKeyword, &constant);
-    kivGetParamFilename(s, "file_name", &fileName, 1, 1);
-    const int count = kivParamCount(kivKeywordByNameNum(s, "item_number", 1));
+    kivGet(s, K::kFileName, &fileName);
+    const int count = kivParamCount(kivKeywordByNameNum(s, kItemNumber.keyword, 1));
     for (int i = 1; i <= count; ++i) {
         int item = 1;
-        kivGetParam(s, "item_number", &item, 1, i);
+        kivGetParam(s, kItemNumber.keyword, &item, 1, i);
         items.push_back(item);
     }
     if (items.empty())
         items.push_back(1);
-    kivGetParam(s, "item_name", &itemName, 1, 1);
+    kivGet(s, K::kItemName, &itemName);
     value.Format(format);
     value.Constant(constant);
     CFemInDataFile& file = *value.QrdData();
@@ -119,16 +128,16 @@ void CMTDispersionItemKiv::UpdateValuesInUse() {
 
 void CMTDispersionItemKiv::WriteData(void* h) {
     WriteFields(h, *this, DispersionItemFields::kFields);
-    WriteValue(h, "SCALED_EDDY_VISCOSITY", "sigma", *m_eddyViscosity);
-    WriteValue(h, "DISPERSION_COEFFICIENT", "constant_value", *m_coefficient);
+    WriteValue(h, "SCALED_EDDY_VISCOSITY", kSigma, *m_eddyViscosity);
+    WriteValue(h, "DISPERSION_COEFFICIENT", kConstant, *m_coefficient);
 }
 
 void CMTDispersionItemKiv::ReadData(void* h) {
     UpdateFormatCode();
     ReadFields(h, *this, DispersionItemFields::kFields);
     WarnUnknownChoice(h, "type", m_type, kNoDispersion, kScaledEddyViscosity);
-    ReadValue(h, "SCALED_EDDY_VISCOSITY", "sigma", 0, *m_eddyViscosity);
-    ReadValue(h, "DISPERSION_COEFFICIENT", "constant_value", 1, *m_coefficient);
+    ReadValue(h, "SCALED_EDDY_VISCOSITY", kSigma, 0, *m_eddyViscosity);
+    ReadValue(h, "DISPERSION_COEFFICIENT", kConstant, 1, *m_coefficient);
     UpdateFormatCode();
 }
 
@@ -183,8 +192,7 @@ CMTDispersionKiv::CMTDispersionKiv(CZoSEKivBase* parent)
 void CMTDispersionItemKiv::DescribeKeywords(KeywordSink& sink) {
     DescribeFields(sink, DispersionItemFields::kFields);
     UpdateFormatCode();
-    m_eddyViscosity->DescribeAt(sink, sink.Path() + "/SCALED_EDDY_VISCOSITY", "sigma", true,
-                                "item_number");
-    m_coefficient->DescribeAt(sink, sink.Path() + "/DISPERSION_COEFFICIENT", "constant_value",
-                              true, "item_number");
+    m_eddyViscosity->DescribeAt(sink, sink.Path() + "/SCALED_EDDY_VISCOSITY", kSigma, kItemNumber);
+    m_coefficient->DescribeAt(sink, sink.Path() + "/DISPERSION_COEFFICIENT", kConstant,
+                              kItemNumber);
 }

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "core/MudTransportModuleKiv.h"
 #include "core/ParameterSelectionKiv.h"
+#include "support/NodeLookup.h"
 
 #include <initializer_list>
 #include <memory>
@@ -13,26 +14,11 @@
 
 namespace bedtest {
 
-// A child or list item by its (expanded) section name.
-inline CZoSEKivBase* ChildNamed(CZoSEKivBase* node, std::string_view name) {
-    POSITION pos = 0;
-    for (CZoSEKivBase* c = node->GetFirstChild(pos); c; c = node->GetNextChild(pos))
-        if (c->GetSectionName() == name)
-            return c;
-    return nullptr;
-}
-
 // A node below MUD_TRANSPORT_MODULE by section names; fails the test when it is missing or
 // of another class.
 template <class T>
 T* Node(CSetupDocument& doc, std::initializer_list<std::string_view> path) {
-    CZoSEKivBase* n = doc.Module();
-    for (std::string_view name : path) {
-        n = n ? ChildNamed(n, name) : nullptr;
-    }
-    T* typed = dynamic_cast<T*>(n);
-    EXPECT_NE(typed, nullptr);
-    return typed;
+    return testsupport::FindNodeAs<T>(doc.Module(), path);
 }
 
 inline std::unique_ptr<CSetupDocument> NewSetup(int layers) {

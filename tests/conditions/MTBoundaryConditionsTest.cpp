@@ -1,13 +1,12 @@
 #include "ConditionsTestSupport.h"
 #include "fem/SimulationPeriodKiv.h"
+#include "support/TestFolder.h"
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
-
-#include <fstream>
-#include <sstream>
 
 using namespace testsupport;
 using namespace condtest;
@@ -311,23 +310,19 @@ TEST(BoundaryConditions, ValuesDroppedWithAFractionComeBackAsNew) {
 // A value read from a data file passes only with a file that will do, and the message says
 // what is wrong with it.
 TEST(BoundaryConditions, AValuesDataFileIsCheckedAndTheReasonGiven) {
-    const fs::path dir = fs::temp_directory_path() / "mudsetup-boundary-files";
-    fs::remove_all(dir);
-    fs::create_directories(dir / "folder.qrd0");
-    auto write = [&](const char* name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-    };
+    const TestFolder folder;
+    fs::create_directories(folder.Dir() / "folder.qrd0");
     // Hourly over a day from 2024-01-01.
     auto header = [](const char* kind, long unitType, const char* layout, int steps = 25) {
         return std::string(kind) + " 1\nstart 2024-01-01 00:00:00\nstep 3600\nsteps " +
                std::to_string(steps) + "\n" + layout + "items 1\nitem \"ssc\" " +
                std::to_string(unitType) + "\nvalues\n";
     };
-    write("ssc.qrd0", header("qrd0", 100403, ""));
-    write("short.qrd0", header("qrd0", 100403, "", 3));
-    write("height.qrd0", header("qrd0", 100084, ""));
-    write("line.qrd1", header("qrd1", 100403, "points 4\n"));
-    write("stations.xyz", "1 2 3 a\n");
+    folder.Write("ssc.qrd0", header("qrd0", 100403, ""));
+    folder.Write("short.qrd0", header("qrd0", 100403, "", 3));
+    folder.Write("height.qrd0", header("qrd0", 100084, ""));
+    folder.Write("line.qrd1", header("qrd1", 100403, "points 4\n"));
+    folder.Write("stations.xyz", "1 2 3 a\n");
     struct Case {
         int format;
         const char* file;
@@ -354,7 +349,7 @@ TEST(BoundaryConditions, AValuesDataFileIsCheckedAndTheReasonGiven) {
         CMTBoundaryConditionsComponentItemKiv* item = Conditions(*doc)->GetItem(1)->GetItem(1);
         item->Type(1);
         item->Format(c.format);
-        item->QrdData()->FileName((dir / c.file).string());
+        item->QrdData()->FileName(folder.Path(c.file));
         item->QrdData()->ItemNumbers({1});
         doc->ValidateAll();
         std::vector<const CZoSEKivGlobalBase::ErrorEntry*> errors;
@@ -372,5 +367,4 @@ TEST(BoundaryConditions, AValuesDataFileIsCheckedAndTheReasonGiven) {
         EXPECT_NE(errors[0]->detail.find(c.reason), std::string::npos) << errors[0]->detail;
         EXPECT_EQ(errors[0]->Text(), "File is not valid: " + errors[0]->detail);
     }
-    fs::remove_all(dir);
 }

@@ -5,11 +5,10 @@
 #include "core/MudTransportModuleKiv.h"
 #include "dredging/MTDredgingFile.h"
 #include "dredging/MTDredgingKiv.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -35,28 +34,5 @@ inline std::string Series(long xy = 100183, long rate = 100195, long spill = 100
            "\nitem \"rate\" " + std::to_string(rate) + "\nitem \"spill\" " +
            std::to_string(spill) + "\nvalues\n";
 }
-
-// A folder of its own per test, removed afterwards.
-class TempDir {
-public:
-    TempDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("mudsetup-dredging-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string Write(const std::string& name, const std::string& text) const {
-        std::ofstream(path_ / name, std::ios::binary) << text;
-        return (path_ / name).string();
-    }
-    std::string Path(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 }  // namespace dredgingtest

@@ -326,7 +326,7 @@ TEST_F(DredgerPage, TheProjectionIsChosenFromTheRegistry) {
 }
 
 TEST_F(DredgerPage, SelectTakesFileItemsAndNamesAndViewShowsThem) {
-    TempDir dir;
+    const testsupport::TestFolder dir;
     const std::string path = dir.Write("track.qrd0", Series(100157));
     Open();
     Enter(page->ProjectionBox()->lineEdit(), "LONG/LAT");
@@ -376,7 +376,7 @@ TEST_F(DredgerPage, SelectTakesFileItemsAndNamesAndViewShowsThem) {
 }
 
 TEST_F(DredgingPage, TracksAreDrawnOnTheMapAndAClickSelectsTheirRow) {
-    TempDir dir;
+    const testsupport::TestFolder dir;
     const std::string path = dir.Write(
         "track.qrd0", "qrd0 1\nstart 2024-01-01 00:00\nstep 3600\nsteps 3\nitems 4\n"
                       "item x 100183\nitem y 100183\nitem r 100195\nitem s 100013\nvalues\n"

@@ -318,7 +318,7 @@ TEST(MTDredgingKiv, ValidationOfMassesTypeAndWeights) {
 }
 
 TEST(MTDredgingKiv, TheTimeSeriesMustHoldTheFourItemsAndEndInQrd0OrKx0) {
-    TempDir dir;
+    const testsupport::TestFolder dir;
     const std::string projected = Series();
     struct Case {
         const char* what;
@@ -397,7 +397,7 @@ TEST(MTDredgingKiv, TheSharedDredgerKeyNeverOutlivesTheDredgerItNames) {
 }
 
 TEST(MTDredgingKiv, TheTrackIsReadFromItemsXAndYAndAgainWhenTheFileChanges) {
-    TempDir dir;
+    const testsupport::TestFolder dir;
     const std::string path = dir.Write(
         "track.qrd0", "qrd0 1\nstart 2024-01-01 00:00\nstep 3600\nsteps 3\nitems 4\n"
                       "item y 100183\nitem x 100183\nitem r 100195\nitem s 100013\nvalues\n"

@@ -8,9 +8,8 @@
 #include "forcings/MTWaveFieldKiv.h"
 #include "host/ModuleSelection.h"
 #include "hydro/HDWindForcingKiv.h"
+#include "support/TestFolder.h"
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,30 +34,6 @@ inline std::string WaveHeader(const std::string& kind, const std::string& layout
     for (size_t i = 0; i < unitTypes.size(); ++i)
         text += "item \"item " + std::to_string(i + 1) + "\" " + std::to_string(unitTypes[i]) + "\n";
     return text + "values\n";
-}
-
-// A folder of its own for each test, removed afterwards.
-class DataFolder {
-public:
-    explicit DataFolder(const std::string& tag) {
-        m_dir = std::filesystem::temp_directory_path() / ("mudsetup-waves-" + tag);
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-    }
-    ~DataFolder() { std::filesystem::remove_all(m_dir); }
-    // Writes a file and returns its absolute path.
-    std::string Write(const std::string& name, const std::string& text) const {
-        std::ofstream(m_dir / name, std::ios::binary) << text;
-        return (m_dir / name).string();
-    }
-    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
-
-private:
-    std::filesystem::path m_dir;
-};
-
-inline std::string TestName() {
-    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
 }
 
 }  // namespace forcingstest

@@ -278,7 +278,7 @@ TEST(ForcingsWaveDBListKiv, FilesStayWithTheirPointWhenAnAxisChanges) {
 }
 
 TEST(ForcingsWaveDBFile, FilesAreCheckedOnlyForTheDatabaseType) {
-    DataFolder folder(TestName());
+    const testsupport::TestFolder folder;
     const std::string grid = folder.Write("calm.qrd2", WaveHeader("qrd2", "grid 2 2\n"));
     const std::string series = folder.Write("calm.qrd0", WaveHeader("qrd0", ""));
     const std::string twoItems =

@@ -248,7 +248,7 @@ TEST(MTWaveFieldDlg, ConstantsAndSoftStartMarkTheSetupAsChanged) {
 }
 
 TEST(MTWaveFieldDlg, FileIsTypedOrSelectedWithItsItemsAndViewedWhenItWillDo) {
-    DataFolder folder(TestName());
+    const testsupport::TestFolder folder;
     const std::string series = folder.Write(
         "mouth.qrd0", "qrd0 1\nstart 2000-01-01 00:00:00\nstep 3600\nsteps 2\nitems 4\n"
                       "item \"wind\" 100274\nitem \"Hs\" 100097\nitem \"Tp\" 100085\n"
@@ -383,7 +383,7 @@ TEST(ForcingsWaveDBDlg, AxesResizeTheGridAndSendTheirHints) {
 }
 
 TEST(ForcingsWaveDBGrid, FileNamesAreTypedTrimmedOrSelected) {
-    DataFolder folder(TestName());
+    const testsupport::TestFolder folder;
     const std::string grid2d = folder.Write("calm.qrd2", WaveHeader("qrd2", "grid 1 1\n"));
     CSetupDocument doc;
     SetWind(doc, true, 1);

@@ -93,7 +93,7 @@ TEST(MTWaveFieldFile, EndingsAreComparedWithoutCaseAndShortNamesNeverMatch) {
 }
 
 TEST(MTWaveFieldFile, CheckTakesTheFormatsFilesAndEndings) {
-    DataFolder folder(TestName());
+    const testsupport::TestFolder folder;
     const std::string series = folder.Write("DATA.QRD0", WaveHeader("qrd0", ""));
     const std::string oldSeries = folder.Write("old.kx0", WaveHeader("kx0", ""));
     const std::string grid = folder.Write("field.qrd2", WaveHeader("qrd2", "grid 2 2\n"));
@@ -156,7 +156,7 @@ TEST(MTWaveFieldFile, CheckTakesTheFormatsFilesAndEndings) {
 }
 
 TEST(MTWaveFieldFile, ChosenItemsMustBeTheWaveQuantities) {
-    DataFolder folder(TestName());
+    const testsupport::TestFolder folder;
     CSetupDocument doc;
     Waves(doc)->WaveType(1);
     Field(doc)->SetFormat(1);
@@ -194,7 +194,7 @@ TEST(MTWaveFieldFile, SelectorAsksForThreeItemsOnlyForDataFileFormats) {
 }
 
 TEST(MTWaveFieldFile, FileMustCoverThePeriod) {
-    DataFolder folder(TestName());
+    const testsupport::TestFolder folder;
     CSetupDocument doc;
     Waves(doc)->WaveType(1);
     Field(doc)->SetFormat(1);

@@ -13,6 +13,7 @@
 #include "outputs/MTOutputItemSubMassbudgetKiv.h"
 #include "outputs/MTOutputItemSubKiv.h"
 #include "projection/ZoMapProjection.h"
+#include "support/TestFolder.h"
 #include "widgets/OutputItemsDlg.h"
 #include "widgets/ZoNumberEdit.h"
 #include "widgets/ZoSEGridToolbar.h"
@@ -58,20 +59,10 @@ CGridCellValue Number(double v) {
     return value;
 }
 
-struct ScratchDir {
-    std::filesystem::path path;
-    ScratchDir() {
-        path = std::filesystem::temp_directory_path() /
-               (std::string("outputs-ui-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+// A folder of the test's own that gives paths as the dialogs take them.
+struct ScratchDir : testsupport::TestFolder {
     QString Write(const std::string& name, const std::string& text) const {
-        std::ofstream(path / name) << text;
-        return QString::fromStdString((path / name).string());
+        return QString::fromStdString(TestFolder::Write(name, text));
     }
 };
 

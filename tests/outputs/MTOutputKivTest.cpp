@@ -4,9 +4,9 @@
 #include "outputs/MTOutputItemSubDischargeKiv.h"
 #include "outputs/MTOutputItemSubKiv.h"
 #include "outputs/MTOutputItemSubMassbudgetKiv.h"
+#include "support/TestFolder.h"
 
 #include <filesystem>
-#include <fstream>
 
 using namespace testsupport;
 using namespace outputtest;
@@ -49,24 +49,6 @@ const paramfile::Section* SavedOutput(CSetupDocument& doc, std::unique_ptr<param
     keep = Saved(doc);
     return Find(*keep, {"MUD_TRANSPORT_MODULE", "OUTPUTS", name});
 }
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        path = std::filesystem::temp_directory_path() /
-               ("outputs-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string Write(const std::string& name, const std::string& text) const {
-        std::ofstream(path / name) << text;
-        return (path / name).string();
-    }
-};
 
 }  // namespace
 
@@ -414,14 +396,14 @@ TEST(MTOutputItemSubKiv, QuantitiesOfferedByDimensionAndType) {
 // --- validation ---------------------------------------------------------------------------
 
 TEST(MTOutputItemMainKiv, ValidationMessages) {
-    TempDir dir;
-    std::filesystem::create_directories(dir.path / "results");
+    const TestFolder dir;
+    std::filesystem::create_directories(dir.Dir() / "results");
     struct Case {
         const char* name;
         std::function<void(CMTOutputItemMainKiv&)> change;
         const char* message;  // empty: valid
     };
-    const std::string folder = (dir.path / "results").string();
+    const std::string folder = (dir.Dir() / "results").string();
     const Case cases[] = {
         {"valid", [](auto&) {}, ""},
         {"bare name", [](auto& o) { o.FileName("out.QRD0"); }, ""},
@@ -505,7 +487,7 @@ TEST(MTOutputItemMainKiv, DomainChangesReachTheOutputs) {
 // --- xyz import ---------------------------------------------------------------------------
 
 TEST(MTOutputItemMainKiv, PointsImportedOnLoading) {
-    TempDir dir;
+    const TestFolder dir;
     dir.Write("pts.xyz", "100.0 200.0 -3.7 north\n110.0 210.0 2.9\n");
     dir.Write("bad.xyz", "100.0 200.0\n");
     auto text = [](const char* file) {
@@ -514,7 +496,7 @@ TEST(MTOutputItemMainKiv, PointsImportedOnLoading) {
     };
     dir.Write("good.setup", text("pts.xyz"));
     dir.Write("bad.setup", text("bad.xyz"));
-    auto good = CSetupDocument::Open((dir.path / "good.setup").string());
+    auto good = CSetupDocument::Open((dir.Dir() / "good.setup").string());
     ASSERT_TRUE(good.document);
     EXPECT_TRUE(good.warnings.empty());
     CMTOutputItemMainKiv* o = Output(*good.document, 1);
@@ -525,7 +507,7 @@ TEST(MTOutputItemMainKiv, PointsImportedOnLoading) {
     EXPECT_EQ(o->Points()[1].y, 210.0);
     EXPECT_EQ(o->InputFormat(), 1);
 
-    auto bad = CSetupDocument::Open((dir.path / "bad.setup").string());
+    auto bad = CSetupDocument::Open((dir.Dir() / "bad.setup").string());
     ASSERT_TRUE(bad.document);
     ASSERT_EQ(bad.warnings.size(), 1u);
     EXPECT_NE(bad.warnings[0].message.find("bad.xyz"), std::string::npos) << bad.warnings[0].message;
@@ -534,7 +516,7 @@ TEST(MTOutputItemMainKiv, PointsImportedOnLoading) {
 }
 
 TEST(MTOutputItemMainKiv, ImportAddsToTheGeometryInUse) {
-    TempDir dir;
+    const TestFolder dir;
     const std::string file = dir.Write("three.xyz", "1.0 2.0 3.0 a\n4.0 5.0 6.0 b\n7.0 8.0 9.0 c\n");
     auto doc = WithOutputs(true, false, 3);
     CMTOutputItemMainKiv* points = Output(*doc, 1);

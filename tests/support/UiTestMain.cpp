@@ -1,4 +1,5 @@
 // The main of the UI tests: one QApplication for all of them, no display needed.
+#include "support/KeywordCheck.h"
 #include "support/PrivateTempDir.h"
 #include "widgets/ZoPrompts.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::CheckEveryKeywordWritten();
     // A message box or file dialog would wait for a user who is not there.
     ZoSetMessageSink([](QWidget*, const QString& text) {
         ADD_FAILURE() << "unexpected message: " << text.toStdString();

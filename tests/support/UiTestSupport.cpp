@@ -1,4 +1,5 @@
 #include "UiTestSupport.h"
+#include "support/NodeLookup.h"
 
 #include <QTest>
 
@@ -45,16 +46,7 @@ std::unique_ptr<CZoSEDlgBase> OpenDialog(CZoSEKivBase* node, CRecordingHost& hos
 }
 
 CZoSEKivBase* FindNode(CZoSEKivBase* node, std::initializer_list<std::string_view> sections) {
-    for (std::string_view name : sections) {
-        CZoSEKivBase* next = nullptr;
-        POSITION pos = 0;
-        for (CZoSEKivBase* c = node ? node->GetFirstChild(pos) : nullptr; c && !next;
-             c = node->GetNextChild(pos))
-            if (c->GetSectionName() == name)
-                next = c;
-        node = next;
-    }
-    return node;
+    return testsupport::FindNode(node, sections);
 }
 
 void Type(QLineEdit* field, const QString& text) {

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "core/MudTransportModuleKiv.h"
 #include "core/ParameterSelectionKiv.h"
+#include "support/NodeLookup.h"
 
 #include <initializer_list>
 #include <memory>
@@ -16,21 +17,7 @@ namespace wctest {
 // A node of the module by section names below MUD_TRANSPORT_MODULE, as its class.
 template <class T>
 T* Node(CSetupDocument& doc, std::initializer_list<std::string_view> path) {
-    CZoSEKivBase* node = doc.Module();
-    for (std::string_view name : path) {
-        CZoSEKivBase* next = nullptr;
-        POSITION pos = 0;
-        for (CZoSEKivBase* c = node->GetFirstChild(pos); c && !next; c = node->GetNextChild(pos))
-            if (c->GetSectionName() == name)
-                next = c;
-        EXPECT_NE(next, nullptr) << name;
-        if (!next)
-            return nullptr;
-        node = next;
-    }
-    T* typed = dynamic_cast<T*>(node);
-    EXPECT_NE(typed, nullptr);
-    return typed;
+    return testsupport::FindNodeAs<T>(doc.Module(), path);
 }
 
 inline std::unique_ptr<CSetupDocument> NewSetup(int fractions) {

@@ -1,11 +1,10 @@
 // get, set: one keyword or section of a setup, read or changed through the model.
 #include "Commands.h"
+#include "SetupFiles.h"
 
 #include "host/SetupAccess.h"
 #include "host/SetupDocument.h"
-#include "paramfile/ParamFile.h"
 
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -39,33 +38,16 @@ const char* const kSetHelp =
     "Exit status: 0 saved and valid, 1 saved and invalid (or not written, as above),\n"
     "2 unreadable file, syntax error, refused value or failed write.\n";
 
-std::unique_ptr<CSetupDocument> Open(const std::string& path, size_t* warnings) {
-    CSetupDocument::OpenResult opened = CSetupDocument::Open(path);
-    if (opened.error) {
-        const paramfile::Diagnostic& e = *opened.error;
-        std::cerr << (e.pos.line > 0 ? e.ToString() : "mudsetup: " + e.message) << "\n";
-        return nullptr;
-    }
-    for (const paramfile::Diagnostic& w : opened.warnings)
-        std::cerr << "warning: " << w.ToString() << "\n";
-    *warnings = opened.warnings.size();
-    return std::move(opened.document);
-}
-
 int Get(const std::string& file, const std::string& path) {
-    size_t warnings = 0;
-    std::unique_ptr<CSetupDocument> doc = Open(file, &warnings);
+    std::unique_ptr<CSetupDocument> doc = OpenOrReport(file);
     if (!doc)
         return kExitError;
     std::string text, error;
-    if (!setupaccess::Get(*doc, path, &text, &error)) {
-        std::cerr << "mudsetup: " << error << "\n";
-        return kExitError;
-    }
+    if (!setupaccess::Get(*doc, path, &text, &error))
+        return Fail(error);
     if (text.empty() || text.back() != '\n')
         text += '\n';
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return FlushStdout() ? kExitOk : kExitError;
+    return PrintStdout(text) ? kExitOk : kExitError;
 }
 
 int Set(const std::string& file, const std::vector<std::string>& texts, const std::string& output,
@@ -74,42 +56,23 @@ int Set(const std::string& file, const std::vector<std::string>& texts, const st
     std::string error;
     for (const std::string& t : texts) {
         setupaccess::Assignment a;
-        if (!setupaccess::ParseAssignment(t, &a, &error)) {
-            std::cerr << "mudsetup: " << error << "\n";
-            return kExitError;
-        }
+        if (!setupaccess::ParseAssignment(t, &a, &error))
+            return Fail(error);
         assignments.push_back(std::move(a));
     }
     size_t warnings = 0;
-    std::unique_ptr<CSetupDocument> doc = Open(file, &warnings);
+    std::unique_ptr<CSetupDocument> doc = OpenOrReport(file, &warnings);
     if (!doc)
         return kExitError;
-    if (!setupaccess::SetAll(*doc, assignments, &error)) {
-        std::cerr << "mudsetup: " << error << "\n";
-        return kExitError;
-    }
-    const int ok = doc->ValidateAll();
-    for (const CZoSEKivGlobalBase::ErrorEntry& e : doc->Errors())
-        std::cerr << NodePath(e.node) << ": " << e.Text() << "\n";
-    const bool valid = ok && doc->Errors().empty() && warnings == 0;
+    if (!setupaccess::SetAll(*doc, assignments, &error))
+        return Fail(error);
+    const bool valid = ValidateAndList(*doc, std::cerr, warnings);
 
     const std::string target = output.empty() ? file : output;
-    const size_t dropped = doc->DroppedOnSave().size();
-    if (dropped > 0 && !force && target != "-") {
-        std::cerr << "mudsetup: " << target << " not written: saving would drop "
-                  << (dropped == 1 ? "the entry" : std::to_string(dropped) + " entries")
-                  << " reported above; --force writes it anyway\n";
+    if (RefuseToDrop(*doc, target, force))
         return kExitInvalid;
-    }
-    if (target == "-") {
-        const std::string text = doc->ToText();
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        if (!FlushStdout())
-            return kExitError;
-    } else if (!doc->SaveAs(target, &error)) {
-        std::cerr << "mudsetup: " << error << "\n";
+    if (!WriteOut(*doc, target))
         return kExitError;
-    }
     return valid ? kExitOk : kExitInvalid;
 }
 
@@ -124,19 +87,16 @@ void AddAccessCommands(CLI::App& app, int& status) {
         bool force = false;
     };
     auto opts = std::make_shared<Options>();
-    const CLI::Validator notEmpty(
-        [](std::string& value) { return value.empty() ? std::string("must not be empty") : std::string(); },
-        "FILE");
 
     CLI::App* get = AddCommand(app, "get", kGetHelp);
-    get->add_option("FILE", opts->file)->required()->check(notEmpty);
+    get->add_option("FILE", opts->file)->required()->check(NotEmptyFile());
     get->add_option("PATH", opts->path)->required();
     get->callback([opts, &status] { status = Get(opts->file, opts->path); });
 
     CLI::App* set = AddCommand(app, "set", kSetHelp);
-    set->add_option("FILE", opts->file)->required()->check(notEmpty);
+    set->add_option("FILE", opts->file)->required()->check(NotEmptyFile());
     set->add_option("PATH=VALUE", opts->assignments)->required()->expected(1, -1);
-    set->add_option("-o", opts->output)->check(notEmpty);
+    set->add_option("-o", opts->output)->check(NotEmptyFile());
     set->add_flag("--force", opts->force);
     set->callback([opts, &status] {
         status = Set(opts->file, opts->assignments, opts->output, opts->force);

@@ -44,12 +44,30 @@ CLI::App* AddCommand(CLI::App& parent, const std::string& name, const std::strin
     return sub;
 }
 
+CLI::Validator NotEmptyFile() {
+    return CLI::Validator(
+        [](std::string& value) {
+            return value.empty() ? std::string("must not be empty") : std::string();
+        },
+        "FILE");
+}
+
 bool FlushStdout() {
     std::cout.flush();
     if (std::cout && std::fflush(stdout) == 0 && !std::ferror(stdout))
         return true;
     std::cerr << "mudsetup: cannot write to standard output\n";
     return false;
+}
+
+bool PrintStdout(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return FlushStdout();
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "mudsetup: " << message << "\n";
+    return kExitError;
 }
 
 int Run(CLI::App& app, int argc, char** argv, const int& status) {

@@ -29,8 +29,17 @@ void AddDiffCommands(CLI::App& app, int& status);
 // after a usage error.
 CLI::App* AddCommand(CLI::App& parent, const std::string& name, const std::string& help);
 
+// A file argument that is empty would name the current folder or, for -o, the input itself
+// (an unset shell variable): a usage error, not a path.
+CLI::Validator NotEmptyFile();
+
 // False, with a message, when standard output could not take everything (a full disk).
 bool FlushStdout();
+// Text as it stands on standard output, then FlushStdout.
+bool PrintStdout(const std::string& text);
+
+// "mudsetup: message" on standard error; kExitError.
+int Fail(const std::string& message);
 
 // Parses argv and runs the chosen command; usage errors exit 2 with the command's help.
 int Run(CLI::App& app, int argc, char** argv, const int& status);

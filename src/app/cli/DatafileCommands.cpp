@@ -104,15 +104,6 @@ bool Pair(const std::string& text, double& a, double& b) {
     return true;
 }
 
-const CLI::Validator kNotEmpty(
-    [](std::string& value) { return value.empty() ? std::string("must not be empty") : std::string(); },
-    "FILE");
-
-int Fail(const std::string& message) {
-    std::cerr << "mudsetup: " << message << "\n";
-    return kExitError;
-}
-
 std::optional<datafile::Item> ParseItem(const std::string& arg, std::string& error) {
     std::vector<std::string> parts;
     std::size_t pos = 0;
@@ -387,9 +378,7 @@ int New(const NewOptions& o) {
         values.assign(static_cast<std::size_t>(total), 0.0);
     }
     if (o.output == "-") {
-        const std::string text = datafile::FormatDataFile(h, values);
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return FlushStdout() ? kExitOk : kExitError;
+        return PrintStdout(datafile::FormatDataFile(h, values)) ? kExitOk : kExitError;
     }
     std::string error;
     if (!datafile::WriteDataFile(o.output, h, values, &error))
@@ -459,13 +448,6 @@ std::string QuantityName(long unitType) {
 
 std::string JsonError(const datafile::Error& e) {
     return JsonMessage("error", paramfile::Diagnostic{e.file, {e.line, e.column}, e.message});
-}
-
-std::string JsonNumber(double v) {
-    if (!std::isfinite(v))
-        return "null";
-    char buf[32];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
 }
 
 int InfoJson(const std::string& file, bool headerOnly) {
@@ -542,7 +524,7 @@ void AddDatafileCommands(CLI::App& app, int& status) {
     };
     auto info = std::make_shared<InfoOptions>();
     CLI::App* cmdInfo = AddCommand(*group, "info", kInfoHelp);
-    cmdInfo->add_option("FILE", info->file)->required()->check(kNotEmpty);
+    cmdInfo->add_option("FILE", info->file)->required()->check(NotEmptyFile());
     cmdInfo->add_flag("--header-only", info->headerOnly);
     cmdInfo->add_flag("--json", info->json);
     cmdInfo->callback([info, &status] {
@@ -564,7 +546,7 @@ void AddDatafileCommands(CLI::App& app, int& status) {
     cmdNew->add_option("--elements", opts->elements)->check(CLI::Range(1LL, static_cast<long long>(datafile::kMaxValuesPerStep)));
     cmdNew->add_option("--title", opts->title);
     cmdNew->add_option("--from", opts->from);
-    cmdNew->add_option("-o", opts->output)->required()->check(kNotEmpty);
+    cmdNew->add_option("-o", opts->output)->required()->check(NotEmptyFile());
     cmdNew->callback([opts, &status] { status = New(*opts); });
 }
 

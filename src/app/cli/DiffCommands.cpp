@@ -1,6 +1,7 @@
 // diff: what differs between two setups, keyword by keyword.
 #include "Commands.h"
 #include "Json.h"
+#include "SetupFiles.h"
 
 #include "fem/UnitUtil.h"
 #include "host/SetupDiff.h"
@@ -50,17 +51,10 @@ std::string ChooseUnit(const std::string& choice) {
     return "no quantity '" + quantity + "'";
 }
 
-std::string JsonTitles(const std::vector<std::string>& titles) {
-    std::string s = "[";
-    for (size_t i = 0; i < titles.size(); ++i)
-        s += (i ? ", " : "") + JsonString(titles[i]);
-    return s + "]";
-}
-
 std::string JsonDifference(const SetupDifference& d) {
     return std::string("{\"kind\": \"") + SetupDifferenceKindName(d.kind) +
            "\", \"path\": " + JsonString(d.path) + ", \"keyword\": " + JsonString(d.keyword) +
-           ", \"title_path\": " + JsonTitles(d.titles) + ", \"label\": " + JsonString(d.label) +
+           ", \"title_path\": " + JsonStrings(d.titles) + ", \"label\": " + JsonString(d.label) +
            ", \"old\": " + JsonString(d.oldValue) + ", \"new\": " + JsonString(d.newValue) +
            ", \"unit\": " + JsonString(d.unit) + ", \"text\": " + JsonString(DifferenceText(d)) +
            "}";
@@ -72,22 +66,14 @@ int Diff(const std::string& fileA, const std::string& fileB, bool json) {
     const std::string files[2] = {fileA, fileB};
     bool readable = true;
     for (int i = 0; i < 2; ++i) {
-        CSetupDocument::OpenResult opened = CSetupDocument::Open(files[i]);
-        if (opened.error) {
-            const paramfile::Diagnostic& e = *opened.error;
-            if (json)
-                messages.push_back(JsonMessage("error", e));
-            else
-                std::cerr << (e.pos.line > 0 ? e.ToString() : "mudsetup: " + e.message) << "\n";
-            readable = false;
+        if (json) {
+            JsonOpen opened = OpenForJson(files[i]);
+            messages.insert(messages.end(), opened.messages.begin(), opened.messages.end());
+            docs[i] = std::move(opened.doc);
+        } else {
+            docs[i] = OpenOrReport(files[i]);
         }
-        for (const paramfile::Diagnostic& w : opened.warnings) {
-            if (json)
-                messages.push_back(JsonMessage("warning", w));
-            else
-                std::cerr << "warning: " << w.ToString() << "\n";
-        }
-        docs[i] = std::move(opened.document);
+        readable = readable && docs[i];
     }
     std::vector<SetupDifference> differences;
     if (readable)
@@ -123,11 +109,8 @@ void AddDiffCommands(CLI::App& app, int& status) {
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = AddCommand(app, "diff", kDiffHelp);
-    const CLI::Validator notEmpty(
-        [](std::string& v) { return v.empty() ? std::string("must not be empty") : std::string(); },
-        "FILE");
-    cmd->add_option("A", opts->a)->required()->check(notEmpty);
-    cmd->add_option("B", opts->b)->required()->check(notEmpty);
+    cmd->add_option("A", opts->a)->required()->check(NotEmptyFile());
+    cmd->add_option("B", opts->b)->required()->check(NotEmptyFile());
     cmd->add_flag("--json", opts->json);
     cmd->add_option("--unit", opts->units)
         ->check(CLI::Validator([](std::string& v) { return ChooseUnit(v); }, "QUANTITY=UNIT"));

@@ -1,8 +1,25 @@
 #include "Json.h"
 
-#include "setupeditor/ZoSEKivBase.h"
+#include "setupeditor/NavigationTree.h"
+
+#include <charconv>
+#include <cmath>
 
 namespace cli {
+
+std::string JsonStrings(const std::vector<std::string>& strings) {
+    std::string s = "[";
+    for (size_t i = 0; i < strings.size(); ++i)
+        s += (i ? ", " : "") + JsonString(strings[i]);
+    return s + "]";
+}
+
+std::string JsonNumber(double v) {
+    if (!std::isfinite(v))
+        return "null";
+    char buf[32];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
 
 std::string JsonMessage(const char* severity, const paramfile::Diagnostic& d) {
     std::string s = std::string("{\"severity\": \"") + severity + "\", \"text\": " +
@@ -15,25 +32,9 @@ std::string JsonMessage(const char* severity, const paramfile::Diagnostic& d) {
 }
 
 std::string JsonMessage(const char* severity, const CZoSEKivBase* node, const std::string& text) {
-    // Titles from the section down, as the editor's message list names them; the module's
-    // root goes without saying below it.
-    std::vector<std::string> titles;
-    const CZoSEKivBase* module = nullptr;
-    for (const CZoSEKivBase* n = node; n && n->GetParent(); n = n->GetParent())
-        module = n;
-    for (const CZoSEKivBase* n = node; n && n->GetParent(); n = n->GetParent()) {
-        if (n == module && n != node)
-            break;
-        if (!n->GetTitle().empty())
-            titles.insert(titles.begin(), n->GetTitle());
-    }
-    std::string path = "[";
-    for (size_t i = 0; i < titles.size(); ++i)
-        path += (i ? ", " : "") + JsonString(titles[i]);
-    path += "]";
     return std::string("{\"severity\": \"") + severity + "\", \"text\": " + JsonString(text) +
            ", \"path\": " + JsonString(node ? NodePath(node) : std::string()) +
-           ", \"title_path\": " + path + "}";
+           ", \"title_path\": " + JsonStrings(NodeTitles(node)) + "}";
 }
 
 std::string JsonArray(const std::vector<std::string>& items, int indent) {

@@ -33,6 +33,12 @@ inline std::string JsonString(const std::string& s) {
     return out + "\"";
 }
 
+// ["a", "b"] on one line.
+std::string JsonStrings(const std::vector<std::string>& strings);
+// The shortest text that reads back to the same number; null for nan and infinities, which
+// JSON has not.
+std::string JsonNumber(double v);
+
 // Messages for machines: {"severity": ..., "text": ..., and "path" and "title_path" for a
 // node's message, or "file", "line" and "column" for one from reading}.
 std::string JsonMessage(const char* severity, const paramfile::Diagnostic& d);

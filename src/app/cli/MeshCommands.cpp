@@ -5,7 +5,6 @@
 #include "mesh/MeshReader.h"
 
 #include <charconv>
-#include <cmath>
 #include <iostream>
 #include <memory>
 
@@ -65,9 +64,6 @@ int Info(const std::string& file) {
         std::cout << "  " << note << "\n";
     return FlushStdout() ? kExitOk : kExitError;
 }
-
-// JSON has no nan or infinity.
-std::string JsonNumber(double v) { return std::isfinite(v) ? Number(v) : std::string("null"); }
 
 // The reader's "FILE:LINE: message" as a message with its line.
 std::string ErrorMessage(const std::string& file, const std::string& error) {
@@ -133,11 +129,7 @@ void AddMeshCommands(CLI::App& app, int& status) {
     CLI::App* info = AddCommand(*mesh, "info", kMeshHelp);
     info->add_option("FILE", *file)
         ->required()
-        ->check(CLI::Validator(
-            [](std::string& v) {
-                return v.empty() ? std::string("must not be empty") : std::string();
-            },
-            "FILE"));
+        ->check(NotEmptyFile());
     auto json = std::make_shared<bool>(false);
     info->add_flag("--json", *json);
     info->callback([file, json, &status] { status = *json ? InfoJson(*file) : Info(*file); });

@@ -1,14 +1,13 @@
 // new, validate, format, show: the commands on whole setups.
 #include "Commands.h"
 #include "Json.h"
+#include "SetupFiles.h"
 
 #include "core/MudTransportModuleKiv.h"
 #include "core/ParameterSelectionKiv.h"
 #include "host/SetupDocument.h"
-#include "paramfile/ParamFile.h"
 #include "setupeditor/NavigationTree.h"
 
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -40,46 +39,6 @@ const char* const kShowHelp =
     "nodes not used in the setup are marked \"(not used)\".\n"
     "--json prints one JSON document of the nodes instead (docs/json.md).\n";
 
-// A file argument that is empty would name the current folder or, for -o, the input itself
-// (an unset shell variable); it is a usage error, not a path.
-const CLI::Validator kNotEmpty(
-    [](std::string& value) { return value.empty() ? std::string("must not be empty") : std::string(); },
-    "FILE");
-
-void PrintWarnings(const std::vector<paramfile::Diagnostic>& warnings) {
-    for (const paramfile::Diagnostic& w : warnings)
-        std::cerr << "warning: " << w.ToString() << "\n";
-}
-
-// Opens a setup, reporting failure as the commands must; null on failure.
-std::unique_ptr<CSetupDocument> OpenOrReport(const std::string& path, size_t* warnings = nullptr) {
-    CSetupDocument::OpenResult opened = CSetupDocument::Open(path);
-    if (opened.error) {
-        // A file that cannot be read, or is no setup at all, has no place to point to.
-        const paramfile::Diagnostic& e = *opened.error;
-        std::cerr << (e.pos.line > 0 ? e.ToString() : "mudsetup: " + e.message) << "\n";
-        return nullptr;
-    }
-    PrintWarnings(opened.warnings);
-    if (warnings)
-        *warnings = opened.warnings.size();
-    return std::move(opened.document);
-}
-
-bool WriteOut(CSetupDocument& doc, const std::string& output) {
-    if (output == "-") {
-        const std::string text = doc.ToText();
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return FlushStdout();
-    }
-    std::string error;
-    if (!doc.SaveAs(output, &error)) {
-        std::cerr << "mudsetup: " << error << "\n";
-        return false;
-    }
-    return true;
-}
-
 int New(int fractions, int layers, const std::string& output) {
     CSetupDocument doc;
     CParameterSelectionKiv* model = ModelDefinition(doc.Module());
@@ -93,30 +52,10 @@ int Validate(const std::string& file) {
     std::unique_ptr<CSetupDocument> doc = OpenOrReport(file, &warnings);
     if (!doc)
         return kExitError;
-    const int ok = doc->ValidateAll();
-    for (const CZoSEKivGlobalBase::ErrorEntry& e : doc->Errors())
-        std::cout << NodePath(e.node) << ": " << e.Text() << "\n";
+    const bool valid = ValidateAndList(*doc, std::cout, warnings);
     if (!FlushStdout())
         return kExitError;
-    return ok && doc->Errors().empty() && warnings == 0 ? kExitOk : kExitInvalid;
-}
-
-// --json: everything goes into one document on standard output, reading's warnings and a
-// file that cannot be read included.
-struct JsonOpen {
-    std::unique_ptr<CSetupDocument> doc;
-    std::vector<std::string> messages;
-};
-
-JsonOpen OpenForJson(const std::string& path) {
-    CSetupDocument::OpenResult opened = CSetupDocument::Open(path);
-    JsonOpen r;
-    if (opened.error)
-        r.messages.push_back(JsonMessage("error", *opened.error));
-    for (const paramfile::Diagnostic& w : opened.warnings)
-        r.messages.push_back(JsonMessage("warning", w));
-    r.doc = std::move(opened.document);
-    return r;
+    return valid ? kExitOk : kExitInvalid;
 }
 
 int ValidateJson(const std::string& file) {
@@ -126,7 +65,7 @@ int ValidateJson(const std::string& file) {
         const size_t warnings = opened.messages.size();
         const int ok = opened.doc->ValidateAll();
         for (const CZoSEKivGlobalBase::ErrorEntry& e : opened.doc->Errors())
-            opened.messages.push_back(JsonMessage("error", e.node, e.message));
+            opened.messages.push_back(JsonMessage("error", e.node, e.Text()));
         valid = ok && opened.doc->Errors().empty() && warnings == 0;
     }
     std::cout << "{\n  \"file\": " << JsonString(file) << ",\n  \"valid\": "
@@ -160,13 +99,8 @@ int Format(const std::string& file, const std::string& output, bool force) {
     if (!doc)
         return kExitError;
     const std::string target = output.empty() ? file : output;
-    const size_t dropped = doc->DroppedOnSave().size();
-    if (dropped > 0 && !force && target != "-") {
-        std::cerr << "mudsetup: " << target << " not written: saving would drop "
-                  << (dropped == 1 ? "the entry" : std::to_string(dropped) + " entries")
-                  << " reported above; --force writes it anyway\n";
+    if (RefuseToDrop(*doc, target, force))
         return kExitInvalid;
-    }
     return WriteOut(*doc, target) ? kExitOk : kExitError;
 }
 
@@ -210,26 +144,26 @@ void AddSetupCommands(CLI::App& app, int& status) {
     CLI::App* cmdNew = AddCommand(app, "new", kNewHelp);
     AddCount(cmdNew, "--fractions", opts->fractions, 1, 8);
     AddCount(cmdNew, "--layers", opts->layers, 1, 12);
-    cmdNew->add_option("-o", opts->output)->check(kNotEmpty);
+    cmdNew->add_option("-o", opts->output)->check(NotEmptyFile());
     cmdNew->callback([opts, &status] {
         status = New(opts->fractions, opts->layers, opts->output.empty() ? "-" : opts->output);
     });
 
     CLI::App* cmdValidate = AddCommand(app, "validate", kValidateHelp);
-    cmdValidate->add_option("FILE", opts->file)->required()->check(kNotEmpty);
+    cmdValidate->add_option("FILE", opts->file)->required()->check(NotEmptyFile());
     cmdValidate->add_flag("--json", opts->json);
     cmdValidate->callback([opts, &status] {
         status = opts->json ? ValidateJson(opts->file) : Validate(opts->file);
     });
 
     CLI::App* cmdFormat = AddCommand(app, "format", kFormatHelp);
-    cmdFormat->add_option("FILE", opts->file)->required()->check(kNotEmpty);
-    cmdFormat->add_option("-o", opts->output)->check(kNotEmpty);
+    cmdFormat->add_option("FILE", opts->file)->required()->check(NotEmptyFile());
+    cmdFormat->add_option("-o", opts->output)->check(NotEmptyFile());
     cmdFormat->add_flag("--force", opts->force);
     cmdFormat->callback([opts, &status] { status = Format(opts->file, opts->output, opts->force); });
 
     CLI::App* cmdShow = AddCommand(app, "show", kShowHelp);
-    cmdShow->add_option("FILE", opts->file)->required()->check(kNotEmpty);
+    cmdShow->add_option("FILE", opts->file)->required()->check(NotEmptyFile());
     cmdShow->add_flag("--json", opts->json);
     cmdShow->callback([opts, &status] {
         status = opts->json ? ShowJson(opts->file) : Show(opts->file);

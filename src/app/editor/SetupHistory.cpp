@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <unordered_set>
 
 struct CSetupHistory::Change {
@@ -121,8 +122,7 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
         change->before = m_watchedText;
         change->after = after;
         m_watchedText = after;
-        m_sinceBase.push_back(after);
-        m_sinceBaseBytes += after->text.size();
+        AddSinceBase(after);
         PushStep(std::move(change), name());
         CollapseIfLarge();
         return;
@@ -154,19 +154,39 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
 }
 
 void CSetupHistory::Apply(const Change& change, bool forward) {
-    // The window shows the form again, which watches its node in the state restored.
+    // The window shows the form again, which may watch its node in the state restored.
+    CZoSEKivBase* watched = m_watched;
+    const std::shared_ptr<const NodeText> watchedText = m_watchedText;
     m_watched = nullptr;
     m_watchedText.reset();
+    CZoSEKivBase* rewatch = nullptr;
     if (!change.whole) {
         const std::shared_ptr<const NodeText>& t = forward ? change.after : change.before;
+        const unsigned long shape = m_doc->ShapeChanges();
         m_restore(
             [&] {
                 if (CZoSEKivBase* node = m_doc->NodeAt(t->place))
                     CSetupDocument::RestoreNode(node, t->text);
             },
             false);
-        m_sinceBase.push_back(t);
-        m_sinceBaseBytes += t->text.size();
+        AddSinceBase(t);
+        // Where the window kept the form, its node's text is known without writing it: the
+        // text just read when it is that node, its own when neither holds the other. The
+        // nodes are the same ones: a node's text reads back into the same shape.
+        if (!m_watched && watched && watchedText && m_doc->ShapeChanges() == shape) {
+            auto within = [](const std::vector<int>& inner, const std::vector<int>& outer) {
+                return inner.size() >= outer.size() && std::equal(outer.begin(), outer.end(), inner.begin());
+            };
+            if (watchedText->place == t->place) {
+                m_watched = watched;
+                m_watchedText = t;
+            } else if (!within(watchedText->place, t->place) && !within(t->place, watchedText->place)) {
+                m_watched = watched;
+                m_watchedText = watchedText;
+            } else {
+                rewatch = watched;
+            }
+        }
     } else if (forward) {
         m_restore([&] { m_doc->Restore(*change.whole); }, true);
         m_base = change.whole;
@@ -189,12 +209,29 @@ void CSetupHistory::Apply(const Change& change, bool forward) {
     }
     m_shape = m_doc->ShapeChanges();
     CollapseIfLarge();
+    if (rewatch)
+        Watch(rewatch);
+}
+
+void CSetupHistory::AddSinceBase(std::shared_ptr<const NodeText> text) {
+    // A node's text holds everything below the node: earlier texts of it or of nodes below it
+    // would only be read over again.
+    const std::vector<int>& at = text->place;
+    std::erase_if(m_sinceBase, [&](const std::shared_ptr<const NodeText>& t) {
+        return t->place.size() >= at.size() && std::equal(at.begin(), at.end(), t->place.begin());
+    });
+    m_sinceBase.push_back(std::move(text));
+    m_sinceBaseBytes = 0;
+    for (const auto& t : m_sinceBase)
+        m_sinceBaseBytes += t->text.size();
 }
 
 void CSetupHistory::CollapseIfLarge() {
     // Node texts since the last whole text are kept for the next edit of the tree's shape;
-    // past an eighth of the budget a new whole text is cheaper to keep.
-    if (m_sinceBaseBytes <= m_budget / 8)
+    // once they outgrow both an eighth of the budget and the whole text, a new whole text is
+    // cheaper to keep. (Not sooner: on a large setup the whole text costs far more to write
+    // than a large node's, such as a list of every boundary's values.)
+    if (m_sinceBaseBytes <= std::max(m_budget / 8, m_base ? m_base->size() : size_t(0)))
         return;
     m_base = WholeText(m_doc);
     m_sinceBase.clear();

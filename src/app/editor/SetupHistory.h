@@ -55,6 +55,7 @@ private:
     bool WatchIsCurrent();
     void PushStep(std::shared_ptr<const Change> change, const QString& name);
     void DropOldest();
+    void AddSinceBase(std::shared_ptr<const NodeText> text);
     void CollapseIfLarge();
 
     QUndoStack* m_stack;

@@ -611,6 +611,8 @@ ValuesResult ParseValuesFrom(Source& src, const std::string& name, const ValuesR
         }
         if (step == req.fieldStep && slot[static_cast<std::size_t>(item)] == 0)
             r.field.push_back(v);
+        if (req.all)
+            r.values.push_back(v);
         ++r.valuesRead;
         if (++point == perStep) {
             point = 0;

@@ -99,6 +99,8 @@ struct ValuesRequest {
     bool check = true;  // read to the end and check the number of values
     // When >= 0: every point of the first requested item at this step, into ValuesResult::field.
     std::int64_t fieldStep = -1;
+    // Every value of the file, in its order, into ValuesResult::values.
+    bool all = false;
 };
 
 struct ValuesResult {
@@ -106,6 +108,7 @@ struct ValuesResult {
     // rows[step][k] is the value of request.items[k] at request.point.
     std::vector<std::vector<double>> rows;
     std::vector<double> field;  // see ValuesRequest::fieldStep
+    std::vector<double> values; // see ValuesRequest::all
     std::int64_t valuesRead = 0;
     double minimum = 0, maximum = 0;  // over all finite values read
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "FemInDataKiv.h"
 #include "SimulationPeriodKiv.h"
 #include "datafile/ZoFileSelector.h"
 #include "paramfile/Kiv.h"
@@ -12,6 +13,10 @@ namespace {
 // Concentrations cannot be negative; other quantities (water levels) can.
 constexpr long kConcentrationType = 100403;
 constexpr unsigned kMsgFileNotValid = 4112;
+
+using InData = FemInDataKeywords;
+const KeywordDecl kFileName{"file_name", KeywordType::FileName, "''",
+                            "Time series of the boundary value"};
 
 const std::shared_ptr<const std::vector<CString>>& NoTexts() {
     static const auto texts = std::make_shared<const std::vector<CString>>();
@@ -81,31 +86,31 @@ CString CBoundaryConditionsComponentItemKiv::InterpolationName(int type, bool in
 
 void CBoundaryConditionsComponentItemKiv::WriteData(void* h) {
     WriteFields(h, *this, BoundaryItemFields::kHead);
-    kivPutParamFilename(h, "file_name", m_file.FileName());
-    kivAddKeyword(h, "item_numbers");
+    kivPut(h, kFileName, m_file.FileName());
+    kivPutKeyword(h, InData::kItemNumbers);
     for (int n : m_file.ItemNumbers())
         kivAddInt(h, n);
-    kivPutParam(h, "item_name", m_file.ItemName());
+    kivPut(h, InData::kItemName, m_file.ItemName());
     WriteFields(h, *this, BoundaryItemFields::kTail);
 }
 
 void CBoundaryConditionsComponentItemKiv::ReadData(void* h) {
     ReadFields(h, *this, BoundaryItemFields::kHead);
     CString name = m_file.FileName();
-    kivGetParamFilename(h, "file_name", &name, 1, 1);
+    kivGet(h, kFileName, &name);
     m_file.FileName(name);
-    if (void* k = kivKeywordByNameNum(h, "item_numbers", 1)) {
+    if (void* k = kivKeywordByNameNum(h, InData::kItemNumbers.keyword, 1)) {
         std::vector<int> items;
         const int n = kivParamCount(k);
         for (int i = 1; i <= n; ++i) {
             int item = 1;
-            kivGetParam(h, "item_numbers", &item, 1, i);
+            kivGetParam(h, InData::kItemNumbers.keyword, &item, 1, i);
             items.push_back(item);
         }
         m_file.ItemNumbers(std::move(items));
     }
     CString itemName = m_file.ItemName();
-    kivGetParam(h, "item_name", &itemName, 1, 1);
+    kivGet(h, InData::kItemName, &itemName);
     m_file.ItemName(itemName);
     ReadFields(h, *this, BoundaryItemFields::kTail);
 }
@@ -183,12 +188,7 @@ void CBoundaryConditionsComponentItemKiv::SetDefault() {
 }
 
 void CBoundaryConditionsComponentItemKiv::DescribeKeywords(KeywordSink& sink) {
-    static const KeywordDecl kFile[] = {
-        {"file_name", KeywordType::FileName, "''", "Time series of the boundary value"},
-        {"item_numbers", KeywordType::IntList, "1", "Items of the data file to read"},
-        {"item_name", KeywordType::String, "\"\"", "Name of the data file's item"},
-    };
     DescribeFields(sink, BoundaryItemFields::kHead);
-    sink.Add(kFile);
+    sink.Add({&kFileName, &InData::kItemNumbers, &InData::kItemName});
     DescribeFields(sink, BoundaryItemFields::kTail);
 }

@@ -6,6 +6,15 @@
 #include "paramfile/Kiv.h"
 #include "setupeditor/Keywords.h"
 
+using K = FemInDataKeywords;
+const KeywordDecl K::kFormat{"format", KeywordType::Int, "0", "Constant or from a data file"};
+const KeywordDecl K::kConstantValue{"constant_value", KeywordType::Double, "", "The constant"};
+const KeywordDecl K::kFileName{"file_name", KeywordType::FileName, "''", "Data file"};
+const KeywordDecl K::kItemNumbers{"item_numbers", KeywordType::IntList, "1",
+                                  "Items of the data file to read"};
+const KeywordDecl K::kItemName{"item_name", KeywordType::String, "\"\"",
+                               "Name of the data file's item"};
+
 CString CFemInDataFile::ItemString() const {
     if (!m_itemName.empty())
         return m_itemName;
@@ -52,7 +61,7 @@ CString AllowedFormatNames(const CFemInDataKiv& value) {
 
 void CFemInDataKiv::WarnUnlessFormatAllowed(void* h) const {
     if (!IsFormatAllowed(m_format))
-        kivWarn(h, "format",
+        kivWarn(h, K::kFormat.keyword,
                 FormatString("format = %d is not a format of this value (%s); kept as read",
                              m_format, AllowedFormatNames(*this).c_str()));
 }
@@ -91,34 +100,34 @@ CString CFemInDataKiv::FormatText() const {
 }
 
 void CFemInDataKiv::WriteData(void* h) {
-    kivPutParam(h, "format", m_format);
-    kivPutParam(h, "constant_value", m_constant);
-    kivPutParamFilename(h, "file_name", m_file.FileName());
-    kivAddKeyword(h, "item_numbers");
+    kivPut(h, K::kFormat, m_format);
+    kivPut(h, K::kConstantValue, m_constant);
+    kivPut(h, K::kFileName, m_file.FileName());
+    kivPutKeyword(h, K::kItemNumbers);
     for (int n : m_file.ItemNumbers())
         kivAddInt(h, n);
-    kivPutParam(h, "item_name", m_file.ItemName());
+    kivPut(h, K::kItemName, m_file.ItemName());
 }
 
 void CFemInDataKiv::ReadData(void* h) {
-    kivGetParam(h, "format", &m_format, 1, 1);
+    kivGet(h, K::kFormat, &m_format);
     WarnUnlessFormatAllowed(h);
-    kivGetParam(h, "constant_value", &m_constant, 1, 1);
+    kivGet(h, K::kConstantValue, &m_constant);
     CString name = m_file.FileName();
-    kivGetParamFilename(h, "file_name", &name, 1, 1);
+    kivGet(h, K::kFileName, &name);
     m_file.FileName(name);
-    if (void* k = kivKeywordByNameNum(h, "item_numbers", 1)) {
+    if (void* k = kivKeywordByNameNum(h, K::kItemNumbers.keyword, 1)) {
         std::vector<int> items;
         const int n = kivParamCount(k);
         for (int i = 1; i <= n; ++i) {
             int item = m_file.ItemNumbers().empty() ? 1 : m_file.ItemNumbers().front();
-            kivGetParam(h, "item_numbers", &item, 1, i);
+            kivGetParam(h, K::kItemNumbers.keyword, &item, 1, i);
             items.push_back(item);
         }
         m_file.ItemNumbers(std::move(items));
     }
     CString itemName = m_file.ItemName();
-    kivGetParam(h, "item_name", &itemName, 1, 1);
+    kivGet(h, K::kItemName, &itemName);
     m_file.ItemName(itemName);
 }
 
@@ -180,34 +189,34 @@ void CFemInDataKiv::SetDefault() {
 }
 
 void CFemInDataKiv::DescribeAt(KeywordSink& sink, const std::string& path,
-                               const char* constantKeyword, bool constantIsFloat,
-                               const char* itemKeyword) const {
+                               const KeywordDecl& constantDecl, const KeywordDecl& items) const {
     const CString title = GetTitle().empty() ? CString("the value") : GetTitle();
-    auto entry = [&](const char* keyword, KeywordType type, std::string def, std::string text) {
+    const bool constantIsFloat = constantDecl.type == KeywordType::Float;
+    auto entry = [&](const KeywordDecl& d, std::string def, std::string text) {
         KeywordEntry e;
         e.path = path;
-        e.keyword = keyword;
-        e.type = type;
+        e.keyword = d.keyword;
+        e.type = d.type;
         e.defaultValue = std::move(def);
         e.description = std::move(text);
         return e;
     };
-    KeywordEntry format = entry("format", KeywordType::Int, "0", title + ": constant or from a data file");
+    KeywordEntry format = entry(K::kFormat, "0", title + ": constant or from a data file");
     for (int f : AllowedFormats())
         format.choices += (format.choices.empty() ? "" : ", ") + std::to_string(f) + " " + FormatName(f);
     sink.Add(std::move(format));
     KeywordEntry constant =
-        entry(constantKeyword, constantIsFloat ? KeywordType::Float : KeywordType::Double,
+        entry(constantDecl,
               constantIsFloat ? KeywordFloatText(static_cast<float>(m_default))
                               : KeywordNumberText(m_default),
               title + ": the constant");
     constant.unitType = m_itemType > 0 ? m_itemType : 0;
     sink.Add(std::move(constant));
-    sink.Add(entry("file_name", KeywordType::FileName, "''", title + ": data file"));
-    sink.Add(entry(itemKeyword, KeywordType::IntList, "1", title + ": items of the data file to read"));
-    sink.Add(entry("item_name", KeywordType::String, "\"\"", title + ": name of the data file's item"));
+    sink.Add(entry(K::kFileName, "''", title + ": data file"));
+    sink.Add(entry(items, "1", title + ": items of the data file to read"));
+    sink.Add(entry(K::kItemName, "\"\"", title + ": name of the data file's item"));
 }
 
 void CFemInDataKiv::DescribeKeywords(KeywordSink& sink) {
-    DescribeAt(sink, sink.Path(), "constant_value", false, "item_numbers");
+    DescribeAt(sink, sink.Path(), K::kConstantValue, K::kItemNumbers);
 }

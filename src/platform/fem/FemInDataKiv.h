@@ -1,11 +1,18 @@
 // A data-input value: either a constant or a data file with the item numbers to read.
 #pragma once
 
+#include "setupeditor/Keywords.h"
 #include "setupeditor/ZoSEKivBase.h"
 
 #include <vector>
 
 class CZoFileSelector;
+
+// The keywords of a data-input value, and of the data-file selections that write theirs
+// the same way. A value's own description is made from its title.
+struct FemInDataKeywords {
+    static const KeywordDecl kFormat, kConstantValue, kFileName, kItemNumbers, kItemName;
+};
 
 // The data file of a data-input value.
 class CFemInDataFile {
@@ -72,8 +79,8 @@ public:
     void WriteData(void* h) override;
     void DescribeKeywords(KeywordSink& sink) override;
     // The value's keywords in section path, for owners that write it under other names.
-    void DescribeAt(KeywordSink& sink, const std::string& path, const char* constantKeyword,
-                    bool constantIsFloat, const char* itemKeyword) const;
+    void DescribeAt(KeywordSink& sink, const std::string& path, const KeywordDecl& constant,
+                    const KeywordDecl& items) const;
     void ReadData(void* h) override;
     int ValidateData() override;
     void SetDefault() override;

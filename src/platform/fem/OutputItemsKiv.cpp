@@ -8,10 +8,11 @@ void COutputItemsKiv::RemoveAllItems() {
     m_selected.clear();
 }
 
-void COutputItemsKiv::AddBasicItem(const CString& label, const CString& keyword, int type,
-                                   bool selected) {
+void COutputItemsKiv::AddBasicItem(const CString& label, const KeywordDecl& decl, int number,
+                                   int type, bool selected) {
     auto items = std::make_shared<Items>(m_items ? *m_items : Items{});
-    items->push_back({label, keyword, type});
+    items->push_back(
+        {label, number > 0 ? KeywordName(decl, number) : CString(decl.keyword), type, &decl});
     m_items = std::move(items);
     m_selected.push_back(selected ? 1 : 0);
 }
@@ -57,15 +58,6 @@ void COutputItemsKiv::ReadData(void* h) {
 }
 
 void COutputItemsKiv::DescribeKeywords(KeywordSink& sink) {
-    for (int i = 0; i < NumBasicItems(); ++i) {
-        const Item& item = (*m_items)[static_cast<size_t>(i)];
-        KeywordEntry e;
-        e.path = sink.Path();
-        e.keyword = item.keyword;
-        e.type = KeywordType::Int;
-        e.defaultValue = IsBasicItemSelected(i) ? "1" : "0";
-        e.choices = "0 not written, 1 written";
-        e.description = "Whether the output writes " + item.label;
-        sink.Add(std::move(e));
-    }
+    for (int i = 0; i < NumBasicItems(); ++i)
+        sink.Add(*(*m_items)[static_cast<size_t>(i)].decl);
 }

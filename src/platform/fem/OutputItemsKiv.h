@@ -3,6 +3,7 @@
 // added in; the section writes one integer keyword per item (1 selected, 0 not).
 #pragma once
 
+#include "setupeditor/Keywords.h"
 #include "setupeditor/ZoSEKivBase.h"
 
 #include <cstdint>
@@ -13,8 +14,9 @@ class COutputItemsKiv : public CZoSEKivBase {
 public:
     struct Item {
         CString label;
-        CString keyword;
+        CString keyword;  // decl's keyword, with its "%d" numbered
         int type;
+        const KeywordDecl* decl;
     };
     using Items = std::vector<Item>;
 
@@ -22,8 +24,10 @@ public:
         : CZoSEKivBase(title, sectionName, parent) {}
 
     void RemoveAllItems();
-    // One item more; copies the items held, so SetItems suits sections made by the thousand.
-    void AddBasicItem(const CString& label, const CString& keyword, int type, bool selected);
+    // One item more, written under decl's keyword with number in place of its "%d" when number
+    // is above 0; copies the items held, so SetItems suits sections made by the thousand.
+    void AddBasicItem(const CString& label, const KeywordDecl& decl, int number, int type,
+                      bool selected);
     // Every item at once, all selected or none: sections with the same items (one per output
     // of a setup) share one array of them.
     void SetItems(std::shared_ptr<const Items> items, bool selected);

@@ -168,7 +168,10 @@ std::string Renumbered(const std::string& text, std::string_view keyword) {
     if (numbers.empty())
         return text;
     std::vector<std::pair<size_t, size_t>> spans;
-    for (size_t i = 0; i < text.size(); ++i) {
+    // A description declared for every number says "%d" where the number goes.
+    for (size_t at = text.find("%d"); at != std::string::npos; at = text.find("%d", at + 2))
+        spans.emplace_back(at, at + 2);
+    for (size_t i = 0; i < text.size() && spans.empty(); ++i) {
         if (!std::isdigit(static_cast<unsigned char>(text[i])))
             continue;
         size_t j = i;

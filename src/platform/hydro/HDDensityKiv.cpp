@@ -3,6 +3,11 @@
 #include "setupeditor/Keywords.h"
 #include "paramfile/Kiv.h"
 
+namespace {
+const KeywordDecl kDensityMode{"density_mode", KeywordType::Int, "0",
+                               "What the flow model's density depends on"};
+}  // namespace
+
 CHDDensityKiv::CHDDensityKiv(CZoSEKivBase* parent)
     : CZoSEKivBase("Density", "HYDRODYNAMIC_DENSITY", parent) {
     GetRoot()->RegisterImportantNode(this, "HDDensity");
@@ -17,8 +22,8 @@ const std::vector<CString>& CHDDensityKiv::DensityModeTexts() {
     return texts;
 }
 
-void CHDDensityKiv::WriteData(void* h) { kivPutParam(h, "density_mode", m_mode); }
-void CHDDensityKiv::ReadData(void* h) { kivGetParam(h, "density_mode", &m_mode, 1, 1); }
+void CHDDensityKiv::WriteData(void* h) { kivPut(h, kDensityMode, m_mode); }
+void CHDDensityKiv::ReadData(void* h) { kivGet(h, kDensityMode, &m_mode); }
 
 int CHDDensityKiv::ValidateData() {
     if (m_mode < 0 || m_mode >= static_cast<int>(DensityModeTexts().size())) {
@@ -33,14 +38,9 @@ CHDDensityKiv* HDDensity(const CZoSEKivBase* node) {
 }
 
 void CHDDensityKiv::DescribeKeywords(KeywordSink& sink) {
-    KeywordEntry e;
-    e.path = sink.Path();
-    e.keyword = "density_mode";
-    e.type = KeywordType::Int;
-    e.defaultValue = std::to_string(m_mode);
+    KeywordEntry e = MakeKeywordEntry(sink.Path(), kDensityMode);
     const std::vector<CString>& texts = DensityModeTexts();
     for (size_t i = 0; i < texts.size(); ++i)
         e.choices += (i ? ", " : "") + std::to_string(i) + " " + texts[i];
-    e.description = "What the flow model's density depends on";
     sink.Add(std::move(e));
 }

@@ -933,4 +933,15 @@ int Builder::Depth() const {
     return static_cast<int>(state_->open.size()) - 1 + state_->skipped;
 }
 
+std::string Builder::Path() const {
+    std::string out;
+    const Document::Impl& d = doc_.impl();
+    for (std::size_t i = 1; i < state_->open.size(); ++i) {
+        if (i > 1)
+            out += '/';
+        out += d.sections[state_->open[i].section].Name();
+    }
+    return out;
+}
+
 } // namespace paramfile

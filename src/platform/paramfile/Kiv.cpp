@@ -3,6 +3,7 @@
 #include "paramfile/ParamFileImpl.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdarg>
 #include <cstring>
@@ -19,11 +20,19 @@ namespace {
 Builder* Out(void* h) {
     return static_cast<Builder*>(h);
 }
+
 const Section* In(void* h) {
     return static_cast<const Section*>(h);
 }
 std::string_view Text(const char* s) {
     return s ? std::string_view(s) : std::string_view();
+}
+
+std::atomic<KivWriteCheck> g_writeCheck{nullptr};
+
+void CheckWrite(void* h, const char* keyword) {
+    if (KivWriteCheck check = g_writeCheck.load(std::memory_order_relaxed))
+        check(Out(h)->Path(), Text(keyword));
 }
 
 struct Found {
@@ -173,6 +182,14 @@ template <class T> void Get(void* h, const char* keyword, T* value, int occurren
 
 // --- writing -----------------------------------------------------------------------------
 
+void kivSetWriteCheck(KivWriteCheck check) {
+    g_writeCheck.store(check);
+}
+
+KivWriteCheck kivGetWriteCheck() {
+    return g_writeCheck.load();
+}
+
 void kivAddSection(void* h, const char* name) {
     if (h)
         Out(h)->BeginSection(Text(name));
@@ -184,8 +201,10 @@ void kivEndSection(void* h) {
 }
 
 void kivAddKeyword(void* h, const char* keyword) {
-    if (h)
-        Out(h)->AddKeyword(Text(keyword));
+    if (!h)
+        return;
+    CheckWrite(h, keyword);
+    Out(h)->AddKeyword(Text(keyword));
 }
 
 void kivAddInt(void* h, int value) {
@@ -258,6 +277,7 @@ void kivPutListParam(void* h, const char* keyword, const char* format, ...) {
     if (!h || !format)
         return;
     Builder& b = *Out(h);
+    CheckWrite(h, keyword);
     b.AddKeyword(Text(keyword));
     va_list args;
     va_start(args, format);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // --- writing -------------------------------------------------------------------------
 void kivAddSection(void* h, const char* name);
@@ -29,6 +30,13 @@ void kivAddResultFilename(void* h, const std::string& path);
 // format: one letter per value: i int, d double, f float (passed as double), b bool
 // (passed as int), s string (const char*), F file name (const char*).
 void kivPutListParam(void* h, const char* keyword, const char* format, ...);
+
+// Called with the section path ("A/B_2") and name of every keyword written through these
+// calls, which the model's writes all are (copies of sections read are not); tests use it
+// to check each against the declarations. Null, the default, checks nothing.
+using KivWriteCheck = void (*)(const std::string& sectionPath, std::string_view keyword);
+void kivSetWriteCheck(KivWriteCheck check);
+KivWriteCheck kivGetWriteCheck();
 
 // --- reading -------------------------------------------------------------------------
 void* kivSectionByNameNum(void* h, const char* name, int n);

@@ -211,6 +211,8 @@ public:
     // same place in source (which must outlive the builder).
     void TakeCommentsFrom(const Document& source);
     int Depth() const;  // open sections below the root
+    // The open sections' names from the top, joined by '/' ("" at the root).
+    std::string Path() const;
 
     struct State;
 

@@ -1,6 +1,7 @@
 #include "Keywords.h"
 
 #include "fem/UnitUtil.h"
+#include "paramfile/Kiv.h"
 #include "paramfile/ParamFileImpl.h"
 
 #include <cctype>
@@ -32,6 +33,10 @@ std::string KeywordEntry::UnitText() const {
 }
 
 void KeywordSink::AddAt(const std::string& path, const KeywordDecl& d) {
+    Add(MakeKeywordEntry(path, d));
+}
+
+KeywordEntry MakeKeywordEntry(const std::string& path, const KeywordDecl& d) {
     KeywordEntry e;
     e.path = *d.section ? path + "/" + d.section : path;
     e.keyword = d.keyword;
@@ -41,7 +46,7 @@ void KeywordSink::AddAt(const std::string& path, const KeywordDecl& d) {
     e.range = d.range;
     e.choices = d.choices;
     e.description = d.description;
-    Add(std::move(e));
+    return e;
 }
 
 void KeywordSink::Add(KeywordEntry entry) {
@@ -51,6 +56,66 @@ void KeywordSink::Add(KeywordEntry entry) {
         if (e.path == entry.path && e.keyword == entry.keyword)
             return;
     m_entries.push_back(std::move(entry));
+}
+
+namespace {
+bool IsFileName(const KeywordDecl& d) {
+    return d.type == KeywordType::FileName || d.type == KeywordType::ResultFileName;
+}
+}  // namespace
+
+void kivPut(void* h, const KeywordDecl& decl, int value) { kivPutParam(h, decl.keyword, value); }
+void kivPut(void* h, const KeywordDecl& decl, double value) { kivPutParam(h, decl.keyword, value); }
+void kivPut(void* h, const KeywordDecl& decl, float value) { kivPutParam(h, decl.keyword, value); }
+void kivPut(void* h, const KeywordDecl& decl, bool value) { kivPutParam(h, decl.keyword, value); }
+
+void kivPut(void* h, const KeywordDecl& decl, const std::string& value) {
+    if (IsFileName(decl))
+        kivPutParamFilename(h, decl.keyword, value);
+    else
+        kivPutParam(h, decl.keyword, value);
+}
+
+void kivPut(void* h, const KeywordDecl& decl, const char* value) {
+    kivPut(h, decl, std::string(value ? value : ""));
+}
+
+void kivPutKeyword(void* h, const KeywordDecl& decl) { kivAddKeyword(h, decl.keyword); }
+
+void kivGet(void* h, const KeywordDecl& decl, int* value) { kivGetParam(h, decl.keyword, value, 1, 1); }
+void kivGet(void* h, const KeywordDecl& decl, double* value) { kivGetParam(h, decl.keyword, value, 1, 1); }
+void kivGet(void* h, const KeywordDecl& decl, float* value) { kivGetParam(h, decl.keyword, value, 1, 1); }
+void kivGet(void* h, const KeywordDecl& decl, bool* value) { kivGetParam(h, decl.keyword, value, 1, 1); }
+
+void kivGet(void* h, const KeywordDecl& decl, std::string* value) {
+    if (IsFileName(decl))
+        kivGetParamFilename(h, decl.keyword, value, 1, 1);
+    else
+        kivGetParam(h, decl.keyword, value, 1, 1);
+}
+
+namespace {
+std::string Numbered(const char* pattern, const int* numbers, size_t count) {
+    std::string out;
+    size_t used = 0;
+    for (const char* p = pattern; *p; ++p) {
+        if (p[0] == '%' && p[1] == 'd' && count > 0) {
+            out += std::to_string(numbers[used < count ? used : count - 1]);
+            ++used;
+            ++p;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+std::string KeywordName(const KeywordDecl& decl, int n) { return Numbered(decl.keyword, &n, 1); }
+
+std::string KeywordName(const KeywordDecl& decl, int n, int m) {
+    const int numbers[] = {n, m};
+    return Numbered(decl.keyword, numbers, 2);
 }
 
 std::string KeywordNumberText(double value) {

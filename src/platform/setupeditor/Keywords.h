@@ -5,6 +5,7 @@
 
 #include "common/Platform.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ struct KeywordEntry {
     std::string UnitText() const;
 };
 
+// The entry of decl in the section at path (decl.section taken below it), for declarations
+// that add what only the node knows (choices from its texts, a description from its title).
+KeywordEntry MakeKeywordEntry(const std::string& path, const KeywordDecl& decl);
+
 // Collects declarations for the node being described. Path() is the section the node writes
 // into (its own, or its parent's when it has none); Outer() the one its own section opens in.
 class KeywordSink {
@@ -59,6 +64,10 @@ public:
         for (const KeywordDecl& d : decls)
             Add(d);
     }
+    void Add(std::initializer_list<const KeywordDecl*> decls) {
+        for (const KeywordDecl* d : decls)
+            Add(*d);
+    }
     // decl.section is taken below path.
     void AddAt(const std::string& path, const KeywordDecl& decl);
     void Add(KeywordEntry entry);
@@ -71,6 +80,29 @@ private:
     std::string m_outer;
     std::vector<KeywordEntry> m_entries;
 };
+
+// Hand-written keywords are written and read through their declarations, so that what a
+// setup writes is what the reference describes. The declared type says how a string goes:
+// quoted, or raw as a file name.
+void kivPut(void* h, const KeywordDecl& decl, int value);
+void kivPut(void* h, const KeywordDecl& decl, double value);
+void kivPut(void* h, const KeywordDecl& decl, float value);
+void kivPut(void* h, const KeywordDecl& decl, bool value);
+void kivPut(void* h, const KeywordDecl& decl, const std::string& value);
+void kivPut(void* h, const KeywordDecl& decl, const char* value);  // not taken as a bool
+// Opens the keyword; its values follow through kivAddInt, kivAddDouble, ...
+void kivPutKeyword(void* h, const KeywordDecl& decl);
+// The first occurrence's first value; missing, it leaves value as it was.
+void kivGet(void* h, const KeywordDecl& decl, int* value);
+void kivGet(void* h, const KeywordDecl& decl, double* value);
+void kivGet(void* h, const KeywordDecl& decl, float* value);
+void kivGet(void* h, const KeywordDecl& decl, bool* value);
+void kivGet(void* h, const KeywordDecl& decl, std::string* value);
+
+// A numbered keyword ("SSC_FRACTION_%d", "BED_MASS_LAYER_%d_FRACTION_%d") with its numbers
+// in order; a "%d" left over takes the last number given.
+std::string KeywordName(const KeywordDecl& decl, int n);
+std::string KeywordName(const KeywordDecl& decl, int n, int m);
 
 // Text as a file holds it, for defaults declared from values.
 std::string KeywordNumberText(double value);

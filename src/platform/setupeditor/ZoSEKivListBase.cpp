@@ -2,6 +2,9 @@
 
 #include "MissingSections.h"
 
+const KeywordDecl kListItemCount{"ZoSEKivListItemCount", KeywordType::Int, "0",
+                                 "Number of items in the list", 0, "0 .. 100000"};
+
 void CZoSEKivListBaseInterface::ReportMissingItems(void* section) {
     const char* keyword = nullptr;
     if (CountKeyword() && kivKeywordByNameNum(section, CountKeyword(), 1))

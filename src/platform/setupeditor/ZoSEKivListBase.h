@@ -14,6 +14,9 @@
 // outputs or dredgers, and honouring a corrupt count would exhaust memory.
 constexpr int kMaxListItemCount = 100000;
 
+// The count every list with a section of its own writes first.
+extern const KeywordDecl kListItemCount;
+
 class CZoSEKivListBaseInterface : public CZoSEKivBase {
 public:
     using CZoSEKivBase::CZoSEKivBase;
@@ -211,15 +214,13 @@ public:
     }
 
     void DescribeSize(KeywordSink& sink) override {
-        static const KeywordDecl kCount{"ZoSEKivListItemCount", KeywordType::Int, "0",
-                                        "Number of items in the list", 0, "0 .. 100000"};
         if (!GetSectionNamePattern().empty())
-            sink.Add(kCount);
+            sink.Add(kListItemCount);
     }
 
     void SaveSize(void* h) override {
         if (!GetSectionNamePattern().empty())
-            kivPutParam(h, "ZoSEKivListItemCount", GetItemCount());
+            kivPut(h, kListItemCount, GetItemCount());
     }
 
     void LoadSize(void* h) override {

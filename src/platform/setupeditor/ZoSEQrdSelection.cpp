@@ -56,21 +56,27 @@ bool ZoSEQrdSelection::IsFileValid(CString* error) {
     return selector.IsQrdFileValid(m_fileName, m_items, error);
 }
 
+namespace {
+const KeywordDecl kFileName{"file_name", KeywordType::FileName, "''", "Data file"};
+const KeywordDecl kItemNumbers{"item_numbers", KeywordType::IntList, "",
+                               "Items of the data file to read"};
+}  // namespace
+
 void ZoSEQrdSelection::WriteData(void* h) {
-    kivPutParamFilename(h, "file_name", m_fileName);
-    kivAddKeyword(h, "item_numbers");
+    kivPut(h, kFileName, m_fileName);
+    kivPutKeyword(h, kItemNumbers);
     for (int n : m_items)
         kivAddInt(h, n);
 }
 
 void ZoSEQrdSelection::ReadData(void* h) {
-    kivGetParamFilename(h, "file_name", &m_fileName, 1, 1);
-    if (void* k = kivKeywordByNameNum(h, "item_numbers", 1)) {
+    kivGet(h, kFileName, &m_fileName);
+    if (void* k = kivKeywordByNameNum(h, kItemNumbers.keyword, 1)) {
         const int n = std::min(kivParamCount(k), kMaxItemNumbers);
         std::vector<int> items(static_cast<std::size_t>(n));
         for (int i = 1; i <= n; ++i) {
             items[static_cast<std::size_t>(i - 1)] = ItemNumber(i) ? ItemNumber(i) : i;
-            kivGetParam(h, "item_numbers", &items[static_cast<std::size_t>(i - 1)], 1, i);
+            kivGetParam(h, kItemNumbers.keyword, &items[static_cast<std::size_t>(i - 1)], 1, i);
         }
         m_items = std::move(items);
     }
@@ -92,9 +98,5 @@ void ZoSEQrdSelection::SetDefault() {
 }
 
 void ZoSEQrdSelection::DescribeKeywords(KeywordSink& sink) {
-    static const KeywordDecl kDecls[] = {
-        {"file_name", KeywordType::FileName, "''", "Data file"},
-        {"item_numbers", KeywordType::IntList, "", "Items of the data file to read"},
-    };
-    sink.Add(kDecls);
+    sink.Add({&kFileName, &kItemNumbers});
 }

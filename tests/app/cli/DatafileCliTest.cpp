@@ -1,56 +1,15 @@
 // mudsetup datafile info and new, run as a user runs them.
+#include "support/CliTest.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-struct Result {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class DatafileCli : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("mudsetup-datafile-cli-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    Result Mudsetup(const std::string& args) {
-        const fs::path out = dir / "stdout.txt";
-        const fs::path err = dir / "stderr.txt";
-        const std::string cmd = "cd " + dir.string() + " && " + MUDSETUP_EXE + " " + args + " >" +
-                                out.string() + " 2>" + err.string() + " </dev/null";
-        const int status = std::system(cmd.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
-    }
-    void Write(const char* name, const std::string& text) { std::ofstream(dir / name, std::ios::binary) << text; }
-
-    fs::path dir;
-};
-
-}  // namespace
+using testsupport::ReadFile;
+using Result = testsupport::CliResult;
+using DatafileCli = testsupport::CliTest;
 
 TEST_F(DatafileCli, NewFromACsvWithTimesAndInfoShowsIt) {
     Write("tide.csv",

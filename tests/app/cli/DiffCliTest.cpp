@@ -1,60 +1,32 @@
 // mudsetup diff: exit status, text, the JSON form docs/json.md documents, units.
+#include "support/CliTest.h"
 #include "support/MiniJson.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
 using minijson::Value;
 using T = Value::Type;
+using testsupport::ReadFile;
+using Result = testsupport::CliResult;
 
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct Result {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-class DiffCli : public ::testing::Test {
+// a.setup is the example, b.setup the example with one settling velocity changed.
+class DiffCli : public testsupport::CliTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("mudsetup-diff-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
         example = ReadFile(MUD_SOURCE_DIR "/examples/estuary.setup");
         Write("a.setup", example);
         std::string changed = example;
         changed.replace(changed.find("mean_settling_velocity = 0.012"), 30, "mean_settling_velocity = 0.015");
         Write("b.setup", changed);
     }
-    void TearDown() override { fs::remove_all(dir); }
 
-    void Write(const char* name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-    }
-    Result Diff(const std::string& args) {
-        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string cmd = "cd " + dir.string() + " && " + MUDSETUP_EXE + " diff " + args +
-                                " >" + out.string() + " 2>" + err.string() + " </dev/null";
-        const int status = std::system(cmd.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
-    }
+    Result Diff(const std::string& args) const { return Mudsetup("diff " + args); }
     Value Json(const Result& r) {
         Value v;
         minijson::Parser parser(r.out);
@@ -62,7 +34,6 @@ protected:
         return v;
     }
 
-    fs::path dir;
     std::string example;
 };
 

@@ -1,6 +1,8 @@
 // mudsetup format while another program saves the same file: strace stops format at its
 // first fsync (its new text complete, nothing renamed yet), another save replaces the file,
 // and format, continued, must leave that save in place. Skipped where strace cannot trace.
+#include "support/CliTest.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,19 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::ReadFile;
+using FileGuardCli = testsupport::CliTest;
 
 // The process state letter of pid ('T' or 't' when stopped), or 0 when it is gone.
 char State(pid_t pid) {
@@ -55,12 +52,9 @@ bool HoldsTemporary(pid_t pid, const fs::path& dir) {
 
 }  // namespace
 
-TEST(FileGuardCli, FormatLeavesASaveThatAnotherProgramMadeMeanwhile) {
+TEST_F(FileGuardCli, FormatLeavesASaveThatAnotherProgramMadeMeanwhile) {
     if (std::system("strace -f -o /dev/null -e trace=fsync true >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "strace cannot trace here";
-    const fs::path dir = fs::temp_directory_path() / "mudsetup-format-race";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     const fs::path file = dir / "a.setup";
     std::ofstream(file) << "MUD_TRANSPORT_MODULE {\n  mode = 2\n}\n";
     const std::string theirs = "MUD_TRANSPORT_MODULE {\n    mode = 1\n}\n";
@@ -115,11 +109,10 @@ TEST(FileGuardCli, FormatLeavesASaveThatAnotherProgramMadeMeanwhile) {
     done = true;
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_EQ(Slurp(file), theirs);
-    EXPECT_NE(Slurp(dir / "err").find("cannot write '" + file.string() +
-                                      "': another program changed it since it was read; "
-                                      "nothing was written"),
+    EXPECT_EQ(ReadFile(file), theirs);
+    EXPECT_NE(ReadFile(dir / "err").find("cannot write '" + file.string() +
+                                         "': another program changed it since it was read; "
+                                         "nothing was written"),
               std::string::npos)
-        << Slurp(dir / "err");
-    fs::remove_all(dir);
+        << ReadFile(dir / "err");
 }

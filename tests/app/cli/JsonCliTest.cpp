@@ -1,12 +1,10 @@
 // --json of the commands against the form docs/json.md documents.
+#include "support/CliTest.h"
 #include "support/MiniJson.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <fstream>
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -16,31 +14,21 @@ using T = Value::Type;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
+struct JsonRun : testsupport::CliResult {
     Value doc;
 };
 
-// Runs mudsetup and parses its standard output as one JSON document.
-CliRun Mudsetup(const std::string& args) {
-    CliRun r;
-    const std::string errFile = ::testing::TempDir() + "json-cli-stderr.txt";
-    FILE* p = popen((std::string(MUDSETUP_EXE) + " " + args + " 2>" + errFile).c_str(), "r");
-    if (!p)
+class JsonCli : public testsupport::CliTest {
+protected:
+    // Runs mudsetup and parses its standard output as one JSON document.
+    JsonRun MudsetupJson(const std::string& args) const {
+        JsonRun r{Mudsetup(args), {}};
+        minijson::Parser parser(r.out);
+        EXPECT_TRUE(parser.Parse(r.doc))
+            << args << ": not JSON at " << parser.Offset() << ":\n" << r.out;
         return r;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
-        r.out.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream err(errFile);
-    std::getline(err, r.err, '\0');
-    minijson::Parser parser(r.out);
-    EXPECT_TRUE(parser.Parse(r.doc)) << args << ": not JSON at " << parser.Offset() << ":\n" << r.out;
-    return r;
-}
+    }
+};
 
 void ExpectFields(const Value& v, std::initializer_list<std::pair<const char*, T>> fields,
                   const std::string& what) {
@@ -73,16 +61,11 @@ void ExpectMessages(const Value& doc) {
     }
 }
 
-std::string Write(const char* name, const std::string& text) {
-    const std::string path = ::testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
-}
-
 }  // namespace
 
-TEST(JsonCli, ValidateListsWarningsAndErrorsWithTheirPlaces) {
-    const CliRun r = Mudsetup("validate --json " MUD_SOURCE_DIR "/fuzz/corpus-setup/reported.setup");
+TEST_F(JsonCli, ValidateListsWarningsAndErrorsWithTheirPlaces) {
+    const JsonRun r =
+        MudsetupJson("validate --json " MUD_SOURCE_DIR "/fuzz/corpus-setup/reported.setup");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "");
     ExpectFields(r.doc, {{"file", T::String}, {"valid", T::Bool}, {"messages", T::Array}}, "validate");
@@ -97,19 +80,20 @@ TEST(JsonCli, ValidateListsWarningsAndErrorsWithTheirPlaces) {
     EXPECT_TRUE(warningWithColumn);
     EXPECT_TRUE(errorWithTitles);
 
-    const CliRun valid = Mudsetup("validate --json " MUD_SOURCE_DIR "/examples/estuary.setup");
+    const JsonRun valid = MudsetupJson("validate --json " MUD_SOURCE_DIR "/examples/estuary.setup");
     EXPECT_EQ(valid.exitCode, 0);
     EXPECT_TRUE(valid.doc["valid"].boolean);
     EXPECT_TRUE(valid.doc["messages"].array.empty());
 }
 
-TEST(JsonCli, FilesThatCannotBeReadAreOneErrorWithTheirLine) {
-    const std::string setup = Write("json-bad.setup", "A {\n  x = \"open\n}\n");
-    const std::string mesh = Write("json-bad.2dm", "MESH2D\nND 1 0 0\n");
-    const std::string data = Write("json-bad.qrd0", "x\n");
+TEST_F(JsonCli, FilesThatCannotBeReadAreOneErrorWithTheirLine) {
+    Write("bad.setup", "A {\n  x = \"open\n}\n");
+    Write("bad.2dm", "MESH2D\nND 1 0 0\n");
+    Write("bad.qrd0", "x\n");
+    const std::string setup = P("bad.setup"), mesh = P("bad.2dm"), data = P("bad.qrd0");
     for (const std::string& args : {"validate --json " + setup, "show --json " + setup,
                                     "mesh info --json " + mesh, "datafile info --json " + data}) {
-        const CliRun r = Mudsetup(args);
+        const JsonRun r = MudsetupJson(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         ExpectMessages(r.doc);
         ASSERT_EQ(r.doc["messages"].array.size(), 1u) << args;
@@ -117,30 +101,27 @@ TEST(JsonCli, FilesThatCannotBeReadAreOneErrorWithTheirLine) {
         EXPECT_EQ(m["severity"].string, "error");
         EXPECT_TRUE(m.Has("line")) << args;
     }
-    const CliRun text = Mudsetup("mesh info --json /nonexistent/mesh.2dm");
+    const JsonRun text = MudsetupJson("mesh info --json /nonexistent/mesh.2dm");
     EXPECT_EQ(text.exitCode, 2);
     ExpectMessages(text.doc);
 }
 
-TEST(JsonCli, ShowGivesTheTreeAsTheTextDoes) {
-    const CliRun r = Mudsetup("show --json " MUD_SOURCE_DIR "/examples/estuary.setup");
+TEST_F(JsonCli, ShowGivesTheTreeAsTheTextDoes) {
+    const JsonRun r = MudsetupJson("show --json " MUD_SOURCE_DIR "/examples/estuary.setup");
     EXPECT_EQ(r.exitCode, 0);
     ExpectMessages(r.doc);
     ASSERT_EQ(r.doc["nodes"].type, T::Array);
     for (const Value& n : r.doc["nodes"].array)
         ExpectFields(n, {{"depth", T::Number}, {"title", T::String}, {"path", T::String}, {"used", T::Bool}},
                      "node");
-    FILE* p = popen(MUDSETUP_EXE " show " MUD_SOURCE_DIR "/examples/estuary.setup", "r");
-    size_t lines = 0;
-    for (int c; (c = std::fgetc(p)) != EOF;)
-        lines += c == '\n';
-    pclose(p);
-    EXPECT_EQ(r.doc["nodes"].array.size(), lines);
+    const std::string text = Mudsetup("show " MUD_SOURCE_DIR "/examples/estuary.setup").out;
+    EXPECT_EQ(r.doc["nodes"].array.size(),
+              static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
     EXPECT_EQ(r.doc["nodes"].array[0]["path"].string, "MUD_TRANSPORT_MODULE");
 }
 
-TEST(JsonCli, MeshAndDataFileInfoHoldTheDocumentedFields) {
-    const CliRun mesh = Mudsetup("mesh info --json " MUD_SOURCE_DIR "/examples/estuary.2dm");
+TEST_F(JsonCli, MeshAndDataFileInfoHoldTheDocumentedFields) {
+    const JsonRun mesh = MudsetupJson("mesh info --json " MUD_SOURCE_DIR "/examples/estuary.2dm");
     EXPECT_EQ(mesh.exitCode, 0);
     ExpectMessages(mesh.doc);
     ExpectFields(mesh.doc, {{"topology", T::String}, {"bed_level_missing", T::Number}, {"nodes", T::Number}, {"elements", T::Number}, {"triangles", T::Number},
@@ -153,7 +134,8 @@ TEST(JsonCli, MeshAndDataFileInfoHoldTheDocumentedFields) {
                  {{"name", T::String}, {"code", T::Number}, {"nodes", T::Number}}, "boundary");
     EXPECT_EQ(mesh.doc["open_boundaries"].array[0]["name"].string, "Sea boundary");
 
-    const CliRun series = Mudsetup("datafile info --json " MUD_SOURCE_DIR "/examples/data/waves_mouth.qrd0");
+    const JsonRun series =
+        MudsetupJson("datafile info --json " MUD_SOURCE_DIR "/examples/data/waves_mouth.qrd0");
     EXPECT_EQ(series.exitCode, 0);
     ExpectMessages(series.doc);
     ExpectFields(series.doc, {{"kind", T::String}, {"kind_name", T::String}, {"title", T::String},
@@ -167,15 +149,16 @@ TEST(JsonCli, MeshAndDataFileInfoHoldTheDocumentedFields) {
                  "item");
     EXPECT_EQ(series.doc["items"].array[0]["quantity"].string, "Wave height");
 
-    const CliRun points = Mudsetup("datafile info --json " MUD_SOURCE_DIR "/examples/data/stations.xyz");
+    const JsonRun points =
+        MudsetupJson("datafile info --json " MUD_SOURCE_DIR "/examples/data/stations.xyz");
     EXPECT_EQ(points.exitCode, 0);
     ExpectFields(points.doc, {{"kind", T::String}, {"points", T::Number}, {"extent", T::Object},
                               {"named", T::Number}},
                  "xyz");
 }
 
-TEST(JsonCli, KeywordsEntriesHoldTheDocumentedFields) {
-    const CliRun r = Mudsetup("keywords --json");
+TEST_F(JsonCli, KeywordsEntriesHoldTheDocumentedFields) {
+    const JsonRun r = MudsetupJson("keywords --json");
     EXPECT_EQ(r.exitCode, 0);
     ASSERT_EQ(r.doc["keywords"].type, T::Array);
     ASSERT_GT(r.doc["keywords"].array.size(), 200u);

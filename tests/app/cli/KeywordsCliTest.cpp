@@ -1,34 +1,20 @@
 // mudsetup keywords: the reference as text, JSON and the generated docs/keywords.md.
 #include "app/cli/Json.h"
+#include "support/CliTest.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
-struct Output {
-    int exitCode;
-    std::string out;
+class KeywordsCli : public testsupport::CliTest {
+protected:
+    testsupport::CliResult Keywords(const std::string& args) const {
+        return Mudsetup("keywords " + args);
+    }
 };
-
-Output Keywords(const std::string& args) {
-    Output r{-1, ""};
-    FILE* p = popen((std::string(MUDSETUP_EXE) + " keywords " + args + " 2>/dev/null").c_str(), "r");
-    if (!p)
-        return r;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
-        r.out.append(buf, n);
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 size_t Count(const std::string& text, const std::string& what) {
     size_t n = 0;
@@ -39,20 +25,17 @@ size_t Count(const std::string& text, const std::string& what) {
 
 }  // namespace
 
-TEST(KeywordsCli, TheCommittedReferenceIsCurrent) {
-    const Output r = Keywords("--markdown");
+TEST_F(KeywordsCli, TheCommittedReferenceIsCurrent) {
+    const testsupport::CliResult r = Keywords("--markdown");
     ASSERT_EQ(r.exitCode, 0);
-    std::ifstream in(MUD_SOURCE_DIR "/docs/keywords.md", std::ios::binary);
-    std::stringstream committed;
-    committed << in.rdbuf();
-    EXPECT_TRUE(committed.str() == r.out)
+    EXPECT_TRUE(testsupport::ReadFile(MUD_SOURCE_DIR "/docs/keywords.md") == r.out)
         << "docs/keywords.md is not current: regenerate it with "
            "`cmake --build build/default --target keywords-doc` and commit it";
 }
 
-TEST(KeywordsCli, TextAndJsonHoldTheSameKeywordsWithTypeDefaultUnitAndText) {
-    const Output text = Keywords("");
-    const Output json = Keywords("--json");
+TEST_F(KeywordsCli, TextAndJsonHoldTheSameKeywordsWithTypeDefaultUnitAndText) {
+    const testsupport::CliResult text = Keywords("");
+    const testsupport::CliResult json = Keywords("--json");
     ASSERT_EQ(text.exitCode, 0);
     ASSERT_EQ(json.exitCode, 0);
     EXPECT_NE(text.out.find("MUD_TRANSPORT_MODULE/WATER_COLUMN/SAND_FRACTIONS/FRACTION_%d/"
@@ -72,11 +55,11 @@ TEST(KeywordsCli, TextAndJsonHoldTheSameKeywordsWithTypeDefaultUnitAndText) {
     EXPECT_NE(json.out.find("\"default\": \"\\\"OUTPUTXXX\\\"\""), std::string::npos);
 }
 
-TEST(KeywordsCli, JsonAndMarkdownTogetherAreAUsageError) {
+TEST_F(KeywordsCli, JsonAndMarkdownTogetherAreAUsageError) {
     EXPECT_EQ(Keywords("--json --markdown").exitCode, 2);
 }
 
-TEST(KeywordsCli, JsonStringsEscapeWhatJsonForbids) {
+TEST_F(KeywordsCli, JsonStringsEscapeWhatJsonForbids) {
     const std::pair<std::string, std::string> cases[] = {
         {"plain", "\"plain\""},
         {"a \"b\" \\c", "\"a \\\"b\\\" \\\\c\""},

@@ -1,39 +1,18 @@
 // mudsetup mesh info over the example mesh, a UGRID file and files that cannot be read.
 #include "platform/mesh/UgridTestFile.h"
+#include "support/CliTest.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <string>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-namespace fs = std::filesystem;
+using Result = testsupport::CliResult;
 
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string out, err;
-};
+using MeshCli = testsupport::CliTest;
 
-std::string Read(const fs::path& p) {
-    std::stringstream s;
-    s << std::ifstream(p).rdbuf();
-    return s.str();
-}
-
-Result Mudsetup(const std::string& args) {
-    const fs::path dir = fs::temp_directory_path();
-    const fs::path out = dir / "mudsetup-mesh-out.txt", err = dir / "mudsetup-mesh-err.txt";
-    const std::string cmd = std::string(MUDSETUP_EXE) + " " + args + " >" + out.string() + " 2>" +
-                            err.string() + " </dev/null";
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Read(out), Read(err)};
-}
-
-TEST(MeshCli, InfoOfTheExampleMesh) {
+TEST_F(MeshCli, InfoOfTheExampleMesh) {
     const std::string file = MUD_SOURCE_DIR "/examples/estuary.2dm";
     const Result r = Mudsetup("mesh info " + file);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -48,8 +27,8 @@ TEST(MeshCli, InfoOfTheExampleMesh) {
         << r.out;
 }
 
-TEST(MeshCli, InfoOfAUgridFile) {
-    const std::string path = (fs::temp_directory_path() / "mudsetup-mesh.nc").string();
+TEST_F(MeshCli, InfoOfAUgridFile) {
+    const std::string path = P("mesh.nc");
     testsupport::UgridSpec s;
     s.x = {0, 10, 10, 0};
     s.y = {0, 0, 10, 10};
@@ -67,11 +46,10 @@ TEST(MeshCli, InfoOfAUgridFile) {
                          "open boundaries: 0\nnotes:\n  bed level: none found"),
               std::string::npos)
         << r.out;
-    fs::remove(path);
 }
 
-TEST(MeshCli, InfoSaysWhereTheBedLevelIsMissingAndWhatWasPassedOver) {
-    const std::string nc = (fs::temp_directory_path() / "mudsetup-fill.nc").string();
+TEST_F(MeshCli, InfoSaysWhereTheBedLevelIsMissingAndWhatWasPassedOver) {
+    const std::string nc = P("fill.nc");
     testsupport::UgridSpec s;
     s.x = {0, 10, 10, 0};
     s.y = {0, 0, 10, 10};
@@ -87,28 +65,23 @@ TEST(MeshCli, InfoSaysWhereTheBedLevelIsMissingAndWhatWasPassedOver) {
                          "Mesh2_depth)\n"),
               std::string::npos)
         << r.out;
-    fs::remove(nc);
 
-    const fs::path text = fs::temp_directory_path() / "mudsetup-lines.2dm";
-    std::ofstream(text) << "MESH2D\nND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nE3T 1 1 2 3 1\n"
-                           "E2L 2 1 2 1\nMAT 1 \"mud\"\n";
-    r = Mudsetup("mesh info " + text.string());
+    Write("lines.2dm", "MESH2D\nND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nE3T 1 1 2 3 1\n"
+                       "E2L 2 1 2 1\nMAT 1 \"mud\"\n");
+    r = Mudsetup("mesh info " + P("lines.2dm"));
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("notes:\n  1 line element (E2L, E3L) passed over\n"
                          "  cards of other tools passed over: MAT\n"),
               std::string::npos)
         << r.out;
-    fs::remove(text);
 }
 
-TEST(MeshCli, AFileThatCannotBeReadExitsTwoWithThePlace) {
-    const fs::path bad = fs::temp_directory_path() / "mudsetup-bad.2dm";
-    std::ofstream(bad) << "MESH2D\nND 1 0 0 0\nND 2 1 0 0\nE3T 1 1 2 3 1\n";
-    Result r = Mudsetup("mesh info " + bad.string());
+TEST_F(MeshCli, AFileThatCannotBeReadExitsTwoWithThePlace) {
+    Write("bad.2dm", "MESH2D\nND 1 0 0 0\nND 2 1 0 0\nE3T 1 1 2 3 1\n");
+    Result r = Mudsetup("mesh info " + P("bad.2dm"));
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, bad.string() + ":4: element names node 3, which does not exist\n");
-    fs::remove(bad);
+    EXPECT_EQ(r.err, P("bad.2dm") + ":4: element names node 3, which does not exist\n");
     r = Mudsetup("mesh info");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("usage: mudsetup mesh info FILE"), std::string::npos);

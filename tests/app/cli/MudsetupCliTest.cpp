@@ -2,6 +2,7 @@
 #include "common/FileNames.h"
 #include "datafile/ZoFileSelector.h"
 #include "paramfile/ParamFile.h"
+#include "support/CliTest.h"
 
 #include <gtest/gtest.h>
 
@@ -9,55 +10,20 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+using Result = testsupport::CliResult;
 
 namespace {
 
-struct Result {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-class Cli : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("mudsetup-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    // prefix: shell words before the command ("timeout 20 ", "ulimit -f 4; ").
-    Result Mudsetup(const std::string& args, const std::string& prefix = "") {
-        const fs::path out = dir / "stdout.txt";
-        const fs::path err = dir / "stderr.txt";
-        const std::string cmd = prefix + std::string(MUDSETUP_EXE) + " " + args + " >" + out.string() +
-                                " 2>" + err.string() + " </dev/null";
-        const int status = std::system(cmd.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
-    }
-    std::string P(const char* name) const { return (dir / name).string(); }
-
-    fs::path dir;
-};
+using Cli = testsupport::CliTest;
 
 TEST_F(Cli, NewWritesAValidSetupWithTheCountsAsked) {
     Result r = Mudsetup("new --fractions 3 --layers 2 -o " + P("estuary.setup"));

@@ -29,6 +29,8 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QTreeWidget>
+#include "NavigationView.h"
+#include "support/EditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -38,34 +40,17 @@ namespace {
 
 const QString kExample = QStringLiteral(MUD_SOURCE_DIR "/examples/estuary.setup");
 
-class EditorPages : public ::testing::Test {
+class EditorPages : public uitest::EditorFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("settings"));
-        EditorSettings().clear();
-        CUnitUtil::ResetUserUnits();
-        m_window = std::make_unique<CEditorWindow>();
-        m_window->SetPrompter([](const CEditorWindow::Prompt&) { return QMessageBox::Cancel; });
+        EditorFixture::SetUp();
         m_window->resize(1280, 800);
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        const QDir examples(QStringLiteral(MUD_SOURCE_DIR "/examples"));
-        m_path = m_dir.filePath("estuary.setup");
-        ASSERT_TRUE(QFile::copy(kExample, m_path));
-        QFile::copy(examples.filePath("estuary.2dm"), m_dir.filePath("estuary.2dm"));
-        QDir(m_dir.path()).mkpath("data");
-        for (const QString& f : QDir(examples.filePath("data")).entryList(QDir::Files))
-            QFile::copy(examples.filePath("data/" + f), m_dir.filePath("data/" + f));
+        m_path = CopyOfExample();
         ASSERT_TRUE(m_window->OpenFile(m_path));
     }
-    void TearDown() override {
-        m_window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CUnitUtil::ResetUserUnits();
-    }
 
-    CZoSEDlgBase* Form() { return m_window->CurrentDialog(); }
     // Selects a node and, on a property sheet, the page of that title.
     bool Show(const QString& path, const QString& page = QString()) {
         if (!m_window->SelectPath(path) || !Form())
@@ -93,9 +78,7 @@ protected:
         return grids;
     }
 
-    QTemporaryDir m_dir;
     QString m_path;
-    std::unique_ptr<CEditorWindow> m_window;
 };
 
 int TextWidth(const QWidget* w, const QString& text) { return w->fontMetrics().horizontalAdvance(text); }
@@ -204,21 +187,18 @@ TEST_F(EditorPages, TheTreeStaysOnTheFormThatKeepsARefusedValue) {
     field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, "x");
-    QTreeWidgetItem* deposition = nullptr;
-    for (QTreeWidgetItemIterator it(m_window->Tree()); *it && !deposition; ++it)
-        if ((*it)->text(0) == "Deposition")
-            deposition = *it;
-    ASSERT_TRUE(deposition);
+    const QModelIndex deposition = uitest::TreeRow(m_window->Tree(), "Deposition");
+    ASSERT_TRUE(deposition.isValid());
     QTest::mouseClick(m_window->Tree()->viewport(), Qt::LeftButton, {},
-                      m_window->Tree()->visualItemRect(deposition).center());
+                      m_window->Tree()->visualRect(deposition).center());
     QApplication::processEvents();
     EXPECT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(m_window->CurrentNode(), settling);
-    ASSERT_TRUE(m_window->Tree()->currentItem());
-    EXPECT_EQ(m_window->Tree()->currentItem()->text(0), "Settling");
-    const QList<QTreeWidgetItem*> selected = m_window->Tree()->selectedItems();
+    ASSERT_TRUE(m_window->Tree()->currentIndex().isValid());
+    EXPECT_EQ(m_window->Tree()->currentIndex().data().toString(), "Settling");
+    const QModelIndexList selected = m_window->Tree()->selectionModel()->selectedIndexes();
     ASSERT_EQ(selected.size(), 1);
-    EXPECT_EQ(selected.front()->text(0), "Settling");
+    EXPECT_EQ(selected.front().data().toString(), "Settling");
 }
 
 // Messages name places by the titles the user sees, never by internal names, and the place

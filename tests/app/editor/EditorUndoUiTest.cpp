@@ -36,6 +36,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include "NavigationView.h"
+#include "support/EditorTestSupport.h"
 #include <QUndoStack>
 #include <QWheelEvent>
 
@@ -55,40 +57,18 @@ void Wheel(QWidget* w, int clicks = -2) {
     QApplication::sendEvent(w, &event);
 }
 
-class EditorUndoTest : public ::testing::Test {
+class EditorUndoTest : public uitest::EditorFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("settings"));
-        EditorSettings().clear();
-        CUnitUtil::ResetUserUnits();
-        m_window = std::make_unique<CEditorWindow>();
-        m_window->SetPrompter([this](const CEditorWindow::Prompt& p) {
-            m_prompts.push_back(p.text);
-            return QMessageBox::Cancel;
-        });
+        EditorFixture::SetUp();
         m_window->show();
         m_window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-        m_path = m_dir.filePath("estuary.setup");
-        QFile::remove(m_path);
-        ASSERT_TRUE(QFile::copy(kExample, m_path));
-        // The mesh and data files the example names go with it, so that it validates.
-        const QDir examples(QStringLiteral(MUD_SOURCE_DIR "/examples"));
-        QFile::copy(examples.filePath("estuary.2dm"), m_dir.filePath("estuary.2dm"));
-        QDir(m_dir.path()).mkpath("data");
-        for (const QString& f : QDir(examples.filePath("data")).entryList(QDir::Files))
-            QFile::copy(examples.filePath("data/" + f), m_dir.filePath("data/" + f));
+        m_path = CopyOfExample();
         ASSERT_TRUE(m_window->OpenFile(m_path));
-    }
-    void TearDown() override {
-        m_window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CUnitUtil::ResetUserUnits();
     }
 
     std::string Text() { return m_window->Document().ToText(); }
-    CZoSEDlgBase* Form() { return m_window->CurrentDialog(); }
     QPushButton* Button(const QString& text) {
         for (QPushButton* b : Form()->findChildren<QPushButton*>())
             if (b->text() == text)
@@ -105,10 +85,7 @@ protected:
     // Waits for the quiet validation that follows a change.
     bool WaitForMessages(const std::function<bool()>& done) { return QTest::qWaitFor(done, 3000); }
 
-    QTemporaryDir m_dir;
     QString m_path;
-    std::unique_ptr<CEditorWindow> m_window;
-    std::vector<QString> m_prompts;
 };
 
 }  // namespace
@@ -300,10 +277,10 @@ TEST_F(EditorUndoTest, HelpFollowsTheSelection) {
     ASSERT_TRUE(m_window->SelectPath("DOMAIN"));
     EXPECT_TRUE(m_window->HelpView()->toPlainText().startsWith("Domain"));
     // No internal numbers for the user, and the host data branch heads its page only once.
-    for (QTreeWidgetItemIterator it(m_window->Tree()); *it; ++it) {
-        if ((*it)->text(0) != "Host data")
-            continue;
-        m_window->Tree()->setCurrentItem(*it);
+    {
+        const QModelIndex hostData = uitest::TreeRow(m_window->Tree(), "Host data");
+        ASSERT_TRUE(hostData.isValid());
+        m_window->Tree()->setCurrentIndex(hostData);
         for (QLabel* l : m_window->findChildren<QLabel*>()) {
             if (l->isVisibleTo(m_window.get())) {
                 EXPECT_FALSE(l->text().contains("<h2>")) << l->text().toStdString();
@@ -352,21 +329,18 @@ TEST_F(EditorUndoTest, ARefusedValueNamesItsFieldAndStaysOnItsForm) {
     fractions->setFocus();
     fractions->selectAll();
     QTest::keyClicks(fractions, "x");
-    QTreeWidgetItem* other = nullptr;
-    for (QTreeWidgetItemIterator it(m_window->Tree()); *it && !other; ++it)
-        if ((*it)->text(0) == "Solution technique")
-            other = *it;
-    ASSERT_TRUE(other);
+    const QModelIndex other = uitest::TreeRow(m_window->Tree(), "Solution technique");
+    ASSERT_TRUE(other.isValid());
     QTest::mouseClick(m_window->Tree()->viewport(), Qt::LeftButton, {},
-                      m_window->Tree()->visualItemRect(other).center());
+                      m_window->Tree()->visualRect(other).center());
     ASSERT_EQ(messages.Messages().size(), 2u);
     EXPECT_TRUE(messages.Messages()[1].startsWith("Number of Fractions (Parameter Selection): "))
         << messages.Messages()[1].toStdString();
     EXPECT_EQ(m_window->CurrentNode(), model);
-    EXPECT_EQ(m_window->Tree()->currentItem()->text(0), "Parameter Selection");
+    EXPECT_EQ(m_window->Tree()->currentIndex().data().toString(), "Parameter Selection");
     // Once control is back in the event loop, the tree goes where it is clicked.
     QApplication::processEvents();
-    m_window->Tree()->setCurrentItem(other);
+    m_window->Tree()->setCurrentIndex(other);
     EXPECT_NE(m_window->CurrentNode(), model);
 }
 

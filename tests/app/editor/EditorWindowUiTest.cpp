@@ -16,6 +16,8 @@
 #include "hydro/HDSourcesKiv.h"
 #include "hydro/HDWindForcingKiv.h"
 #include "setupeditor/NavigationTree.h"
+#include "NavigationView.h"
+#include "support/EditorTestSupport.h"
 #include "support/SyncedFollower.h"
 #include "support/UiTestSupport.h"
 
@@ -59,38 +61,11 @@ bool WriteAll(const QString& path, const QByteArray& bytes) {
 }
 
 
-class EditorTest : public ::testing::Test {
+class EditorTest : public uitest::EditorFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("settings"));
-        EditorSettings().clear();
-        CUnitUtil::ResetUserUnits();
-        m_window = std::make_unique<CEditorWindow>();
-        m_window->SetPrompter([this](const CEditorWindow::Prompt& p) {
-            m_prompts.push_back(p.text);
-            return m_answer;
-        });
+        EditorFixture::SetUp();
         m_window->show();
-    }
-    void TearDown() override {
-        m_window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CUnitUtil::ResetUserUnits();
-    }
-
-    // A copy of the example in the test's folder, so that saving never touches the original;
-    // the data files it names go beside it, as they lie beside the original.
-    QString CopyOfExample(const QString& name = "estuary.setup") {
-        const QString path = m_dir.filePath(name);
-        EXPECT_TRUE(WriteAll(path, ReadAll(kExample)));
-        // The files the example refers to go with it: the mesh and the data files.
-        const QDir examples = QFileInfo(kExample).dir();
-        QFile::copy(examples.filePath("estuary.2dm"), m_dir.filePath("estuary.2dm"));
-        QDir(m_dir.path()).mkpath("data");
-        for (const QString& f : QDir(examples.filePath("data")).entryList(QDir::Files))
-            QFile::copy(examples.filePath("data/" + f), m_dir.filePath("data/" + f));
-        return path;
     }
 
     QPushButton* Button(const QString& text) {
@@ -107,17 +82,8 @@ protected:
             out << Table()->item(r, 0)->text();
         return out;
     }
-    QStringList TreeTexts() {
-        QStringList out;
-        for (QTreeWidgetItemIterator it(m_window->Tree()); *it; ++it)
-            out << (*it)->text(0);
-        return out;
-    }
+    QStringList TreeTexts() { return uitest::TreeTexts(m_window->Tree()); }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<CEditorWindow> m_window;
-    std::vector<QString> m_prompts;
-    QMessageBox::StandardButton m_answer = QMessageBox::Cancel;
 };
 
 }  // namespace
@@ -505,11 +471,12 @@ TEST_F(EditorTest, TheTreeFollowsTheModelAndLosesRemovedSections) {
 
 TEST_F(EditorTest, AModuleNotInUseIsGreyed) {
     ASSERT_TRUE(m_window->OpenFile(kExample));
-    QTreeWidgetItem* root = m_window->Tree()->topLevelItem(0);
+    const QModelIndex root = m_window->Tree()->model()->index(0, 0);
+    auto foreground = [](const QModelIndex& i) { return i.data(Qt::ForegroundRole).value<QBrush>(); };
     const QBrush active = m_window->Tree()->palette().brush(QPalette::Active, QPalette::Text);
     const QBrush greyed = m_window->Tree()->palette().brush(QPalette::Disabled, QPalette::Text);
     ASSERT_NE(active, greyed);
-    EXPECT_EQ(root->foreground(0), active);
+    EXPECT_EQ(foreground(root), active);
     ASSERT_TRUE(m_window->SelectPath("MODULE_SELECTION"));
     QCheckBox* mud = nullptr;
     for (QCheckBox* box : m_window->CurrentDialog()->findChildren<QCheckBox*>())
@@ -518,13 +485,13 @@ TEST_F(EditorTest, AModuleNotInUseIsGreyed) {
     ASSERT_TRUE(mud);
     mud->click();
     EXPECT_EQ(m_window->Document().GetModuleSelection()->Mode(), 0);
-    EXPECT_EQ(root->foreground(0), greyed);
+    EXPECT_EQ(foreground(root), greyed);
     // Sections below it are greyed with it.
-    ASSERT_GT(root->childCount(), 0);
-    EXPECT_EQ(root->child(0)->foreground(0), greyed);
+    ASSERT_GT(m_window->Tree()->model()->rowCount(root), 0);
+    EXPECT_EQ(foreground(m_window->Tree()->model()->index(0, 0, root)), greyed);
     mud->click();
     EXPECT_EQ(m_window->Document().GetModuleSelection()->Mode(), 2);
-    EXPECT_EQ(root->foreground(0), active);
+    EXPECT_EQ(foreground(root), active);
 }
 
 TEST_F(EditorTest, PathsAndNodesSelectSections) {

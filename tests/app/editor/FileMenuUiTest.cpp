@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include "support/EditorTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,36 +22,7 @@ namespace {
 
 const QString kExample = QStringLiteral(MUD_SOURCE_DIR "/examples/estuary.setup");
 
-class FileMenu : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("settings"));
-        EditorSettings().clear();
-        CUnitUtil::ResetUserUnits();
-        m_window = std::make_unique<CEditorWindow>();
-        m_window->SetPrompter([this](const CEditorWindow::Prompt& p) {
-            m_prompts.push_back(p.text);
-            return QMessageBox::Cancel;
-        });
-    }
-    void TearDown() override {
-        m_window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    QAction* Action(const QString& text) {
-        for (QAction* a : m_window->findChildren<QAction*>())
-            if (a->text() == text)
-                return a;
-        ADD_FAILURE() << "no action " << text.toStdString();
-        return nullptr;
-    }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<CEditorWindow> m_window;
-    std::vector<QString> m_prompts;
-};
+using FileMenu = uitest::EditorFixture;
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "bed/MTBedRoughnessKiv.h"
 #include "core/MudTransportModuleKiv.h"
 #include "core/ParameterSelectionKiv.h"
+#include "fem/BoundaryConditionsComponentItemKiv.h"
 #include "fem/BoundaryNamesKiv.h"
 #include "fem/FemInDataKiv.h"
 #include "fem/SimulationPeriodKiv.h"
@@ -137,12 +138,12 @@ TEST_F(SetupHistoryTest, EveryKindOfEditUndoesAndRedoesToTheExactText) {
 }
 
 TEST_F(SetupHistoryTest, TheHistoryStaysWithinItsBudgetOldestStepsDroppedFirst) {
-    // Straight to the history: the window's tree refresh would dominate the time.
+    // As the period's form reports them, each followed by the tree and the form.
     SetTimeSteps(1);
     CSimulationPeriodKiv* period = m_window->Document().GetPeriod();
     for (int i = 2; i <= 1000; ++i) {
         period->TimeStepCount(i);
-        m_window->History().Record(period, kHintValueChanged, [] { return QStringLiteral("Number of time steps"); });
+        m_window->UpdateDoc(Form(), kHintValueChanged);
     }
     EXPECT_EQ(Stack()->count(), 1000);
     EXPECT_LE(m_window->History().MemoryBytes(), m_window->History().Budget());
@@ -172,4 +173,41 @@ TEST_F(SetupHistoryTest, TheHistoryStaysWithinItsBudgetOldestStepsDroppedFirst) 
     EXPECT_TRUE(m_window->IsModified());
     m_window->Redo();
     EXPECT_EQ(Text(), states[6 - Stack()->count()]);
+}
+
+TEST_F(SetupHistoryTest, RepeatedEditsOfALargeNodeThenACountChangeUndoToTheExactText) {
+    // The boundary page's node holds every boundary's values: its edits keep its text, and
+    // each new one replaces the last in what a later count change is undone to.
+    std::vector<std::string> states{Text()};
+    ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/BOUNDARY_CONDITIONS"));
+    CZoSEKivBase* conditions = m_window->CurrentNode();
+    ASSERT_GT(conditions->GetChildCount(), 500);
+    auto setValue = [&](int boundary, double v) {
+        auto* value = dynamic_cast<CBoundaryConditionsComponentItemKiv*>(conditions->GetChild(boundary)->GetChild(0));
+        ASSERT_TRUE(value);
+        value->Constant(v);
+        m_window->UpdateDoc(Form(), kHintValueChanged);
+        states.push_back(Text());
+    };
+    setValue(0, 1.5);
+    setValue(499, 2.5);
+    setValue(0, 3.5);
+    SetTimeSteps(77);
+    states.push_back(Text());
+    ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/BOUNDARY_CONDITIONS"));
+    conditions = m_window->CurrentNode();
+    setValue(999, 4.5);
+    // One step for each edit, none dropped.
+    EXPECT_EQ(Stack()->count(), static_cast<int>(states.size()) - 1);
+    SetFractions("2");
+    states.push_back(Text());
+
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        m_window->Undo();
+        ASSERT_EQ(Text(), states[i - 1]) << "undo to state " << i - 1;
+    }
+    for (size_t i = 1; i < states.size(); ++i) {
+        m_window->Redo();
+        ASSERT_EQ(Text(), states[i]) << "redo to state " << i;
+    }
 }

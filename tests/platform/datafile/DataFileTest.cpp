@@ -1,6 +1,7 @@
 // The data-file reader and writer: each kind over good files, a table of bad ones, the
 // values, dates and point files.
 #include "datafile/DataFile.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,8 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -39,25 +40,10 @@ std::string Text(const std::string& kind, const std::string& layout, int steps =
            layout + "items 1\nitem h 100000\nvalues\n";
 }
 
-class DataFileDir : public ::testing::Test {
+class DataFileDir : public testsupport::FolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("mudsetup-datafile-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir);
-    }
-    std::string Write(const std::string& name, const std::string& text) {
-        const fs::path p = dir / name;
-        std::ofstream(p, std::ios::binary) << text;
-        return p.string();
-    }
-    fs::path dir;
+    // A test may take the folder's permissions away.
+    void TearDown() override { fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add); }
 };
 
 }  // namespace
@@ -266,6 +252,15 @@ TEST(DataFile, WrittenFilesReadBackTheSame) {
     EXPECT_EQ(r.rows[0], (std::vector<double>{2, 4}));
     EXPECT_EQ(r.rows[1][0], -1e-300);
     EXPECT_TRUE(std::isnan(r.rows[1][1]));
+
+    // Every value in the file's order, as written (NaN compares unequal, so by bits).
+    ValuesRequest all;
+    all.all = true;
+    r = ParseValues(text, "g.qrd2", all);
+    ASSERT_FALSE(r.error) << r.error->ToString();
+    ASSERT_EQ(r.values.size(), values.size());
+    EXPECT_EQ(std::memcmp(r.values.data(), values.data(), values.size() * sizeof(double)), 0);
+    EXPECT_TRUE(r.rows.empty());
 
     EXPECT_EQ(CheckHeader(h), "");
     h.items[0].unit = "furlong";

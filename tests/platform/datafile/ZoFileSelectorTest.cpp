@@ -6,11 +6,11 @@
 #include "fem/FemEditorUtil.h"
 #include "fem/SimulationPeriodKiv.h"
 #include "setupeditor/ZoSEQrdSelection.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -29,22 +29,14 @@ const char* const kDredger =
     "item spill 100013 %\n"
     "values\n";
 
-class Selector : public ::testing::Test {
+class Selector : public testsupport::FolderTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("mudsetup-selector-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
         fs::create_directories(dir / "data");
         Write("data/dredger.qrd0", kDredger);
         Write("data/grid.qrd2",
               "qrd2 1\nstart 2024-01-01 00:00\nstep 60\nsteps 1\ngrid 1 1\nitems 1\n"
               "item h 100084\nvalues\n1\n");
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
     }
     // The requests of a dredger's file.
     CZoFileSelector Dredger() {
@@ -58,7 +50,6 @@ protected:
         s.AddRequest("spill").SetMultiOvuType({100013, 100505});
         return s;
     }
-    fs::path dir;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "mesh/MeshReader.h"
 #include "paramfile/ParamFile.h"
 #include "platform/mesh/UgridTestFile.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -75,13 +75,6 @@ std::optional<std::string> Within(int seconds, const std::function<std::string()
     return out;
 }
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string Shell(const std::string& command) {
     const std::string cmd = command + " 2>&1 </dev/null";
     std::string out;
@@ -108,23 +101,7 @@ datafile::Header SeriesHeader() {
     return h;
 }
 
-class GuardedFiles : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("mudsetup-fileio-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    std::string P(const std::string& name) const { return (dir / name).string(); }
-    std::string Write(const std::string& name, const std::string& text) const {
-        std::ofstream(dir / name, std::ios::binary) << text;
-        return P(name);
-    }
-    fs::path dir;
-};
+using GuardedFiles = testsupport::FolderTest;
 
 }  // namespace
 
@@ -245,7 +222,7 @@ TEST_F(GuardedFiles, EveryWriterReplacesOnlyARegularFileOrWritesThroughALink) {
         fs::create_symlink("target", dir / "link");
         EXPECT_EQ(w.write(P("link")), "");
         EXPECT_TRUE(fs::is_symlink(dir / "link"));
-        EXPECT_NE(Slurp(dir / "target"), "old");
+        EXPECT_NE(testsupport::ReadFile(dir / "target"), "old");
         Write("huge", "");
         fs::resize_file(dir / "huge", 3ull << 30);
         const std::optional<std::string> said = Within(20, [&] { return w.write(P("huge")); });
@@ -275,13 +252,13 @@ TEST_F(GuardedFiles, FailedOrAbandonedWritesLeaveTheTargetAndNoTemporary) {
     });
     ASSERT_TRUE(said);
     EXPECT_EQ(*said, target + ": File too large");
-    EXPECT_EQ(Slurp(target), "old");
+    EXPECT_EQ(testsupport::ReadFile(target), "old");
     {
         fileio::AtomicWriter w;
         ASSERT_FALSE(w.Open(target));
         ASSERT_FALSE(w.Write("half"));
     }
-    EXPECT_EQ(Slurp(target), "old");
+    EXPECT_EQ(testsupport::ReadFile(target), "old");
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_EQ(e.path().filename(), "w.qrd0");
 }
@@ -302,7 +279,7 @@ TEST_F(GuardedFiles, AWriteWithTheIdentityReadReplacesOnlyTheFileThatWasRead) {
     EXPECT_FALSE(fileio::WriteFileAtomic(path, "mine", &error, &read, &changed));
     EXPECT_TRUE(changed);
     EXPECT_EQ(error, "cannot write '" + path + "': " + fileio::kChangedReason);
-    EXPECT_EQ(Slurp(path), "theirs");
+    EXPECT_EQ(testsupport::ReadFile(path), "theirs");
 
     // Written in place, same size: the time tells.
     read = fileio::IdentityOf(path);
@@ -318,5 +295,5 @@ TEST_F(GuardedFiles, AWriteWithTheIdentityReadReplacesOnlyTheFileThatWasRead) {
     EXPECT_EQ(written, fileio::IdentityOf(path));
     fs::remove(path);
     EXPECT_TRUE(fileio::WriteFileAtomic(path, "again", &error, &written));
-    EXPECT_EQ(Slurp(path), "again");
+    EXPECT_EQ(testsupport::ReadFile(path), "again");
 }

@@ -3,6 +3,7 @@
 #include "fileio/NetcdfHeader.h"
 #include "mesh/MeshReader.h"
 #include "platform/mesh/UgridTestFile.h"
+#include "support/TestFolder.h"
 
 #include <netcdf.h>
 #include <netcdf_mem.h>
@@ -11,8 +12,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -53,15 +52,6 @@ struct Classic {
 };
 
 std::string Problem(const Classic& c) { return fileio::CheckNetcdfHeader(c.Bytes()).problem; }
-
-std::string TempPath(const std::string& name) { return (fs::temp_directory_path() / name).string(); }
-
-std::string Slurp(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 }  // namespace
 
@@ -117,7 +107,8 @@ TEST(NetcdfHeader, FilesOfEveryFormatPassAndSpoiltOnesNeverReachTheLibrary) {
         {NC_CLOBBER | NC_64BIT_DATA, fileio::NetcdfFormat::Data64},
         {NC_CLOBBER | NC_NETCDF4, fileio::NetcdfFormat::Hdf5},
     };
-    const std::string path = TempPath("mudsetup-header.nc");
+    const testsupport::TestFolder folder;
+    const std::string path = folder.Path("header.nc");
     for (const auto& f : formats) {
         int nc = 0, dim = 0, var = 0;
         ASSERT_EQ(nc_create(path.c_str(), f.mode, &nc), NC_NOERR);
@@ -132,8 +123,8 @@ TEST(NetcdfHeader, FilesOfEveryFormatPassAndSpoiltOnesNeverReachTheLibrary) {
         EXPECT_EQ(check.format, f.format);
     }
     // A netCDF-4 file cut short: the superblock says where the file ended.
-    const std::string whole = Slurp(path);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, whole.size() / 2);
+    const std::string whole = testsupport::ReadFile(path);
+    testsupport::WriteFile(path, whole.substr(0, whole.size() / 2));
     const auto cut = fileio::PrecheckNetcdf(path);
     ASSERT_TRUE(cut);
     EXPECT_NE(cut->reason.find("its HDF5 superblock claims " + std::to_string(whole.size()) + " bytes"),
@@ -147,12 +138,11 @@ TEST(NetcdfHeader, FilesOfEveryFormatPassAndSpoiltOnesNeverReachTheLibrary) {
     s.faces = {0, 1, 2};
     ASSERT_TRUE(testsupport::WriteUgrid(path, s));
     ASSERT_TRUE(ReadMeshFile(path).mesh);
-    std::string bytes = Slurp(path);
+    std::string bytes = testsupport::ReadFile(path);
     bytes[12] = '\x7F';
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    testsupport::WriteFile(path, bytes);
     const std::string size = fileio::FormatSize(static_cast<std::int64_t>(bytes.size()));
     EXPECT_EQ(ReadMeshFile(path).error,
               path + ": is not a valid netCDF file: it claims 2130706435 dimensions, more than the file's " +
                   size + " hold");
-    std::remove(path.c_str());
 }

@@ -4,13 +4,12 @@
 #include "core/ParameterSelectionKiv.h"
 #include "fem/UnitUtil.h"
 #include "host/SetupDiff.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace testsupport;
 using K = SetupDifferenceKind;
@@ -18,12 +17,7 @@ using K = SetupDifferenceKind;
 namespace {
 
 const std::string& Example() {
-    static const std::string text = [] {
-        std::ifstream in(MUD_SOURCE_DIR "/examples/estuary.setup", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }();
+    static const std::string text = ReadFile(MUD_SOURCE_DIR "/examples/estuary.setup");
     return text;
 }
 
@@ -104,8 +98,8 @@ TEST_F(SetupDiff, FormattingCommentsAndTheOrderOfOtherModulesAreNoDifferences) {
 // A copy saved into another folder names the same files by other names: no difference.
 TEST_F(SetupDiff, FileNamesAreComparedAsTheFilesTheyNameFromEachFolder) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "diff-moved";
-    fs::remove_all(dir);
+    const TestFolder folder;
+    const fs::path& dir = folder.Dir();
     fs::create_directories(dir / "runs" / "a");
     CSetupDocument::OpenResult a = CSetupDocument::FromText(Example(), (dir / "estuary.setup").string());
     ASSERT_TRUE(a.document);
@@ -128,7 +122,6 @@ TEST_F(SetupDiff, FileNamesAreComparedAsTheFilesTheyNameFromEachFolder) {
     EXPECT_EQ(lines, std::vector<std::string>({"Domain: Mesh file 'estuary.2dm' \u2192 '../estuary.2dm'"}));
     CSetupDocument::OpenResult same = CSetupDocument::FromText(Example(), copy);
     EXPECT_TRUE(DiffSetups(*a.document, *same.document).empty());
-    fs::remove_all(dir);
 }
 
 TEST_F(SetupDiff, AChangedValueReadsByTitlesInTheUsersUnit) {

@@ -2,24 +2,16 @@
 #include "core/MudTransportModuleKiv.h"
 #include "fem/DomainKiv.h"
 #include "host/ModuleSelection.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace testsupport;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(SetupDocument, ForeignSectionsKeepTheirContentAndPlace) {
     const std::string text =
@@ -64,13 +56,9 @@ TEST(SetupDocument, SyntaxErrorLoadsNothingAndSaysWhere) {
 }
 
 TEST(SetupDocument, FailedSaveLeavesTheFileAndReportsWhy) {
-    const fs::path dir = fs::temp_directory_path() / "mudsetup-save-test";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const fs::path file = dir / "a.setup";
-    {
-        std::ofstream(file) << "MUD_TRANSPORT_MODULE {\n    mode = 2\n}\n";
-    }
+    const TestFolder folder;
+    const fs::path& dir = folder.Dir();
+    const fs::path file = folder.Write("a.setup", "MUD_TRANSPORT_MODULE {\n    mode = 2\n}\n");
     auto opened = CSetupDocument::Open(file.string());
     ASSERT_TRUE(opened.document);
     std::string error;
@@ -89,7 +77,6 @@ TEST(SetupDocument, FailedSaveLeavesTheFileAndReportsWhy) {
     for ([[maybe_unused]] auto& e : fs::directory_iterator(dir))
         ++entries;
     EXPECT_EQ(entries, 2);  // a.setup and taken.setup
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A setup that agrees with its files: names that follow it into another folder, and
 // validation that holds it against the mesh it names.
 #include "TestSupport.h"
+#include "support/TestFolder.h"
 
 #include "common/FileNames.h"
 #include "fem/DomainKiv.h"
@@ -10,11 +11,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 using testsupport::Messages;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 namespace {
 
@@ -41,37 +42,25 @@ TEST(FileNames, ARebasedNameNamesTheSameFileFromTheNewFolder) {
         EXPECT_EQ(RebasedFileName(c.name, c.from, c.to), c.expected) << c.name << " to " << c.to;
 }
 
-std::string ReadFile(const fs::path& p) {
-    std::stringstream s;
-    s << std::ifstream(p, std::ios::binary).rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
 // The example with its mesh and data files in a folder of the test's own.
-class ExampleAgainstItsMesh : public ::testing::Test {
+class ExampleAgainstItsMesh : public testsupport::FolderTest {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / "mudsetup-mesh-checks";
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        fs::copy(MUD_SOURCE_DIR "/examples", m_dir, fs::copy_options::recursive);
-        m_mesh = ReadFile(m_dir / "estuary.2dm");
+        fs::copy(MUD_SOURCE_DIR "/examples", dir, fs::copy_options::recursive);
+        m_mesh = ReadFile(dir / "estuary.2dm");
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     // The messages of the example with texts replaced (each found once, from the top).
     std::vector<std::string> Validate(const std::vector<std::pair<std::string, std::string>>& edits) {
-        std::string text = ReadFile(m_dir / "estuary.setup");
+        std::string text = ReadFile(dir / "estuary.setup");
         for (const auto& [from, to] : edits) {
             const size_t at = text.find(from);
             EXPECT_NE(at, std::string::npos) << from;
             if (at != std::string::npos)
                 text.replace(at, from.size(), to);
         }
-        WriteFile(m_dir / "edited.setup", text);
-        CSetupDocument::OpenResult r = CSetupDocument::Open((m_dir / "edited.setup").string());
+        WriteFile(dir / "edited.setup", text);
+        CSetupDocument::OpenResult r = CSetupDocument::Open((dir / "edited.setup").string());
         EXPECT_TRUE(r.document && r.warnings.empty());
         if (!r.document)
             return {};
@@ -79,7 +68,6 @@ protected:
         return Messages(*r.document);
     }
 
-    fs::path m_dir;
     std::string m_mesh;
 };
 
@@ -95,7 +83,7 @@ TEST_F(ExampleAgainstItsMesh, MessagesLandOnTheNodesThatDisagree) {
         ASSERT_TRUE(CZoMapProjection("UTM-32", "LONG/LAT").Transform(x, y));
         geographical.push_back({point, FormatString("x = %.17g\n                y = %.17g", x, y)});
     }
-    const std::string domain = "DOMAIN: The mesh cannot be read: " + m_dir.string();
+    const std::string domain = "DOMAIN: The mesh cannot be read: " + dir.string();
     const std::string stations = "MUD_TRANSPORT_MODULE/OUTPUTS/OUTPUT_1: ";
     const struct {
         std::vector<std::pair<std::string, std::string>> edits;
@@ -126,7 +114,7 @@ TEST_F(ExampleAgainstItsMesh, MessagesLandOnTheNodesThatDisagree) {
 }
 
 TEST_F(ExampleAgainstItsMesh, TheMeshIsReadOnceAndAgainWhenItsFileChanges) {
-    CSetupDocument::OpenResult r = CSetupDocument::Open((m_dir / "estuary.setup").string());
+    CSetupDocument::OpenResult r = CSetupDocument::Open((dir / "estuary.setup").string());
     ASSERT_TRUE(r.document);
     CSetupDocument& doc = *r.document;
     CDomainKiv* domain = doc.GetDomain();
@@ -139,14 +127,14 @@ TEST_F(ExampleAgainstItsMesh, TheMeshIsReadOnceAndAgainWhenItsFileChanges) {
     EXPECT_EQ(domain->NamedMeshIndex(), index);
 
     // The modeller replaces the mesh by one with a boundary fewer, then removes it.
-    WriteFile(m_dir / "estuary.2dm", m_mesh.substr(0, m_mesh.find("NS 2198")));
+    WriteFile(dir / "estuary.2dm", m_mesh.substr(0, m_mesh.find("NS 2198")));
     EXPECT_EQ(doc.ValidateAll(), 0);
     EXPECT_EQ(Messages(doc), std::vector<std::string>{"DOMAIN: The mesh has 2 open boundaries, the setup 3: "
                                                       "open the mesh again to take its boundaries"});
-    fs::remove(m_dir / "estuary.2dm");
+    fs::remove(dir / "estuary.2dm");
     EXPECT_EQ(doc.ValidateAll(), 0);
     EXPECT_FALSE(domain->NamedMesh());
-    WriteFile(m_dir / "estuary.2dm", m_mesh);
+    WriteFile(dir / "estuary.2dm", m_mesh);
     EXPECT_EQ(doc.ValidateAll(), 1) << ::testing::PrintToString(Messages(doc));
 }
 

@@ -1,5 +1,6 @@
 #include "paramfile/Kiv.h"
 #include "paramfile/ParamFile.h"
+#include "support/KeywordCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ void* Sec(const Document& doc, const char* name) {
 }
 
 TEST(Kiv, WrittenValuesReadBack) {
+    testsupport::UncheckedKeywords unchecked;  // keywords of the test's own
     Document doc;
     Builder b(doc);
     void* h = &b;

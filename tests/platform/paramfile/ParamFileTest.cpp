@@ -1,4 +1,5 @@
 #include "paramfile/ParamFile.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,7 @@
 #include <fstream>
 #include <limits>
 #include <random>
-#include <sstream>
 
-#include <unistd.h>
 
 using namespace paramfile;
 
@@ -514,33 +513,20 @@ TEST(ParamFileBuilder, LargeTablesGrowAndReadBack) {
 
 // --- files -------------------------------------------------------------------------------
 
-class ParamFileFiles : public ::testing::Test {
+class ParamFileFiles : public testsupport::FolderTest {
 protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               Join("paramfile_test_", std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string Read(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     std::size_t FileCount() {
-        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir_),
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir),
                                                       std::filesystem::directory_iterator()));
     }
-    std::filesystem::path dir_;
 };
 
 TEST_F(ParamFileFiles, WritesAtomicallyAndReadsBack) {
-    const std::string path = (dir_ / "setup.par").string();
+    const std::string path = (dir / "setup.par").string();
     std::string error;
     ASSERT_TRUE(fileio::WriteFileAtomic(path, "A {\n    x = 1\n}\n", &error)) << error;
     ASSERT_TRUE(fileio::WriteFileAtomic(path, "B {\n}\n", &error)) << error;
-    EXPECT_EQ(Read(path), "B {\n}\n");
+    EXPECT_EQ(testsupport::ReadFile(path), "B {\n}\n");
     EXPECT_EQ(FileCount(), 1u); // no temporary left behind
 
     const ParseResult r = ParseFile(path);
@@ -550,29 +536,29 @@ TEST_F(ParamFileFiles, WritesAtomicallyAndReadsBack) {
 }
 
 TEST_F(ParamFileFiles, FailedWriteLeavesTargetAndSaysWhy) {
-    const std::filesystem::path target = dir_ / "target";
+    const std::filesystem::path target = dir / "target";
     std::filesystem::create_directory(target);
     std::ofstream(target / "keep") << "kept";
     std::string error;
     EXPECT_FALSE(fileio::WriteFileAtomic(target.string(), "A {\n}\n", &error));
     EXPECT_EQ(error, Join("cannot write '", target.string(), "': is a folder"));
-    EXPECT_EQ(Read(target / "keep"), "kept");
+    EXPECT_EQ(testsupport::ReadFile(target / "keep"), "kept");
     EXPECT_EQ(FileCount(), 1u);
 
-    const std::string missing = (dir_ / "no" / "such.par").string();
+    const std::string missing = (dir / "no" / "such.par").string();
     EXPECT_FALSE(fileio::WriteFileAtomic(missing, "x", &error));
     EXPECT_EQ(error, Join("cannot write '", missing, "': No such file or directory"));
     EXPECT_FALSE(fileio::WriteFileAtomic(missing, "x", nullptr));
 }
 
 TEST_F(ParamFileFiles, UnreadableFileGivesErrorAtLineZero) {
-    const std::string path = (dir_ / "absent.par").string();
+    const std::string path = (dir / "absent.par").string();
     const ParseResult r = ParseFile(path);
     EXPECT_EQ(r.document, nullptr);
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.error->ToString(),
               Join(path, ":0:0: cannot read '", path, "': No such file or directory"));
-    const ParseResult d = ParseFile(dir_.string());
+    const ParseResult d = ParseFile(dir.string());
     ASSERT_TRUE(d.error);
     EXPECT_NE(d.error->message.find("is a folder"), std::string::npos);
 }

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 #include "setupeditor/ZoSEKivListBase.h"
+#include "support/KeywordCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,7 @@ TEST_F(CountInFile, CountOfTheWrongTypeKeepsTheConstructedCount) {
 }
 
 TEST(ListSave, CountIsWrittenFirstAndNamelessListsWriteNoCount) {
+    testsupport::UncheckedKeywords unchecked;  // a list of the test's own
     CZoSEKivGlobalBase root;
     auto* named = new ValueList(&root);
     auto* nameless = new ValueList(&root, "");

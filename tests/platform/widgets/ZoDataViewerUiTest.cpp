@@ -1,5 +1,6 @@
 // The data viewer's plot and field as a user drives them: items on and off, one axis per
 // quantity, zoom and pan over time, and a grid's field stepped through time.
+#include "support/TestFolder.h"
 #include "widgets/ZoDataViewerDlg.h"
 
 #include <QApplication>
@@ -108,8 +109,8 @@ TEST(DataViewerPlot, WheelZoomsAroundTheCursorDragPansAndResetShowsAll) {
 }
 
 TEST(DataViewerField, GridsAndMeshDataShowAFieldPerStepWithALegend) {
-    const fs::path dir = fs::temp_directory_path() / "mudsetup-viewer-field-ui";
-    fs::create_directories(dir);
+    const testsupport::TestFolder folder;
+    const fs::path& dir = folder.Dir();
     std::ofstream(dir / "g.qrd2") << "qrd2 1\nstart 2024-01-01 00:00\nstep 3600\nsteps 3\ngrid 3 2\n"
                                      "items 2\nitem h 100084 m\nitem c 100403 kg/m^3\nvalues\n"
                                      "1 2 3 4 5 6  0 0 0 0 0 0\n"
@@ -158,5 +159,4 @@ TEST(DataViewerField, GridsAndMeshDataShowAFieldPerStepWithALegend) {
         CZoDataViewerDlg series(kData + "/dredger_1.qrd0", {});
         EXPECT_FALSE(series.Field());
     }
-    fs::remove_all(dir);
 }

@@ -4,6 +4,7 @@
 #include "fem/SimulationPeriodKiv.h"
 #include "host/SetupDocument.h"
 #include "setupeditor/ZoSEQrdSelection.h"
+#include "support/TestFolder.h"
 #include "support/UiTestSupport.h"
 #include "widgets/FemBase.h"
 #include "widgets/FemInDataDlg.h"
@@ -161,8 +162,8 @@ TEST_F(Selector, OkStoresTheNameAndNumbersAndCancelChangesNothing) {
 }
 
 TEST_F(Selector, BrowsingStoresANameRelativeToTheSetupFolder) {
-    const fs::path dir = fs::temp_directory_path() / "mudsetup-selector-ui";
-    fs::remove_all(dir);
+    const testsupport::TestFolder folder;
+    const fs::path& dir = folder.Dir();
     fs::create_directories(dir / "data");
     fs::copy_file(kData + "/dredger_1.qrd0", dir / "data" / "dredger_1.qrd0");
     std::string error;
@@ -177,7 +178,6 @@ TEST_F(Selector, BrowsingStoresANameRelativeToTheSetupFolder) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(node.FileName(), "data/dredger_1.qrd0");
     EXPECT_EQ(node.ValidateData(), 1);
-    fs::remove_all(dir);
 }
 
 TEST_F(Selector, WithoutRequestsTheUserTicksItems) {
@@ -223,8 +223,8 @@ TEST(DataViewer, ShowsTheHeaderTheValuesAndAPlot) {
 }
 
 TEST(DataViewer, SpatialFilesShowOnePointAtATimeAndBadFilesSayWhy) {
-    const fs::path dir = fs::temp_directory_path() / "mudsetup-viewer-ui";
-    fs::create_directories(dir);
+    const testsupport::TestFolder folder;
+    const fs::path& dir = folder.Dir();
     std::ofstream(dir / "g.qrd2") << "qrd2 1\nstart 2024-01-01 00:00\nstep 60\nsteps 2\ngrid 2 1\n"
                                      "items 1\nitem h 100084\nvalues\n1 2\n3 4\n";
     std::ofstream(dir / "bad.qrd0") << "qrd0 1\nstart 2024-01-01 00:00\n";
@@ -239,12 +239,11 @@ TEST(DataViewer, SpatialFilesShowOnePointAtATimeAndBadFilesSayWhy) {
     EXPECT_TRUE(bad.StatusLabel()->text().endsWith("bad.qrd0:3:1: the header ends without a \"values\" line (the file is cut short)"))
         << bad.StatusLabel()->text().toStdString();
     EXPECT_EQ(bad.Table()->model()->rowCount(), 0);
-    fs::remove_all(dir);
 }
 
 TEST(DataInputValue, SelectsItsFileAndItemWithTheSelectorAndViewsIt) {
-    const fs::path dir = fs::temp_directory_path() / "mudsetup-indata-ui";
-    fs::remove_all(dir);
+    const testsupport::TestFolder folder;
+    const fs::path& dir = folder.Dir();
     fs::create_directories(dir / "data");
     fs::copy_file(kData + "/waves_mouth.qrd0", dir / "data" / "waves_mouth.qrd0");
     CSetupDocument doc;
@@ -298,5 +297,4 @@ TEST(DataInputValue, SelectsItsFileAndItemWithTheSelectorAndViewsIt) {
     ASSERT_EQ(doc.Errors().size(), 1u);
     EXPECT_NE(doc.Errors()[0].message.find("does not cover the simulation period"), std::string::npos)
         << doc.Errors()[0].message;
-    fs::remove_all(dir);
 }

@@ -1,0 +1,71 @@
+#include "SetupFiles.h"
+
+#include "Commands.h"
+#include "Json.h"
+
+#include <iostream>
+
+namespace cli {
+
+void ReportOpenError(const paramfile::Diagnostic& e) {
+    // A file that cannot be read, or is no setup at all, has no place to point to.
+    std::cerr << (e.pos.line > 0 ? e.ToString() : "mudsetup: " + e.message) << "\n";
+}
+
+void PrintWarnings(const std::vector<paramfile::Diagnostic>& warnings) {
+    for (const paramfile::Diagnostic& w : warnings)
+        std::cerr << "warning: " << w.ToString() << "\n";
+}
+
+std::unique_ptr<CSetupDocument> OpenOrReport(const std::string& path, std::size_t* warnings) {
+    CSetupDocument::OpenResult opened = CSetupDocument::Open(path);
+    if (opened.error) {
+        ReportOpenError(*opened.error);
+        return nullptr;
+    }
+    PrintWarnings(opened.warnings);
+    if (warnings)
+        *warnings = opened.warnings.size();
+    return std::move(opened.document);
+}
+
+JsonOpen OpenForJson(const std::string& path) {
+    CSetupDocument::OpenResult opened = CSetupDocument::Open(path);
+    JsonOpen r;
+    if (opened.error)
+        r.messages.push_back(JsonMessage("error", *opened.error));
+    for (const paramfile::Diagnostic& w : opened.warnings)
+        r.messages.push_back(JsonMessage("warning", w));
+    r.doc = std::move(opened.document);
+    return r;
+}
+
+bool ValidateAndList(CSetupDocument& doc, std::ostream& out, std::size_t warnings) {
+    const int ok = doc.ValidateAll();
+    for (const CZoSEKivGlobalBase::ErrorEntry& e : doc.Errors())
+        out << NodePath(e.node) << ": " << e.Text() << "\n";
+    return ok && doc.Errors().empty() && warnings == 0;
+}
+
+bool RefuseToDrop(const CSetupDocument& doc, const std::string& target, bool force) {
+    const std::size_t dropped = doc.DroppedOnSave().size();
+    if (dropped == 0 || force || target == "-")
+        return false;
+    std::cerr << "mudsetup: " << target << " not written: saving would drop "
+              << (dropped == 1 ? "the entry" : std::to_string(dropped) + " entries")
+              << " reported above; --force writes it anyway\n";
+    return true;
+}
+
+bool WriteOut(CSetupDocument& doc, const std::string& output) {
+    if (output == "-")
+        return PrintStdout(doc.ToText());
+    std::string error;
+    if (!doc.SaveAs(output, &error)) {
+        Fail(error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace cli

@@ -1,0 +1,48 @@
+// mudsetup.keywords(): the reference of every section and keyword, from the declarations.
+#include "Binding.h"
+
+#include "fem/UnitUtil.h"
+#include "host/KeywordReference.h"
+
+#include <pybind11/stl.h>
+
+namespace mudpy {
+namespace {
+
+std::string BaseUnit(const KeywordEntry& e) {
+    return e.unitType && CUnitUtil::FindQuantity(e.unitType)
+               ? CUnitUtil::GetUnitName(CUnitUtil::GetFirstRegisteredUnit(e.unitType))
+               : std::string();
+}
+
+std::string Quantity(const KeywordEntry& e) {
+    const QuantityInfo* q = e.unitType ? CUnitUtil::FindQuantity(e.unitType) : nullptr;
+    return q ? q->name : std::string();
+}
+
+}  // namespace
+
+void BindKeywords(py::module_& m) {
+    py::class_<KeywordEntry>(m, "Declaration",
+                             "What describes a keyword, as `mudsetup keywords --json` gives it.")
+        .def_readonly("path", &KeywordEntry::path,
+                      "the section path, \"%d\" standing for an item's number")
+        .def_readonly("keyword", &KeywordEntry::keyword)
+        .def_property_readonly("full_path", &KeywordEntry::FullPath)
+        .def_property_readonly("type", [](const KeywordEntry& e) { return KeywordTypeName(e.type); })
+        .def_readonly("default", &KeywordEntry::defaultValue, "as a file holds it; \"\" for none")
+        .def_readonly("unit_type", &KeywordEntry::unitType, "the quantity's code, 0 for none")
+        .def_property_readonly("unit", &BaseUnit, "the base unit values are stored in")
+        .def_property_readonly("quantity", &Quantity)
+        .def_readonly("range", &KeywordEntry::range)
+        .def_readonly("choices", &KeywordEntry::choices)
+        .def_readonly("description", &KeywordEntry::description)
+        .def("__repr__", [](const KeywordEntry& e) {
+            return "<mudsetup.Declaration " + e.FullPath() + " " + KeywordTypeName(e.type) + ">";
+        });
+
+    m.def("keywords", [] { return KeywordReference(); },
+          "Every keyword a setup may hold, once, in the order a setup writes them.");
+}
+
+}  // namespace mudpy
