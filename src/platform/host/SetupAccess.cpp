@@ -366,9 +366,11 @@ bool NumberValue(const std::string& text, const KeywordEntry& decl, const Bounds
     const std::string unit = Trim(std::string_view(t).substr(static_cast<size_t>(ptr - t.data())));
     if (!unit.empty()) {
         const QuantityInfo* q = decl.unitType ? CUnitUtil::FindQuantity(decl.unitType) : nullptr;
+        // The units themselves, not a copy: found points into them after the loop.
+        static const std::vector<UnitInfo> kNoUnits;
         const UnitInfo* found = nullptr;
         std::string names;
-        for (const UnitInfo& u : q ? q->units : std::vector<UnitInfo>{}) {
+        for (const UnitInfo& u : q ? q->units : kNoUnits) {
             if (unit == u.name)
                 found = &u;
             if (*u.name && std::string(u.name) != "()")
