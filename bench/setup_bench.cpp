@@ -8,19 +8,63 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <fstream>
 #include <string>
 #include <string_view>
 
 namespace {
 
+// Resident memory of the process in MB, from /proc (Linux): now, and its peak since
+// ResetPeakMemory.
+double ResidentMB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with(field))
+            return std::stod(line.substr(std::string_view(field).size())) / 1024.0;
+    return 0.0;
+}
+
+// Every load starts as in a fresh process, on memory the system has yet to hand out: what
+// making the setup or the load before left free goes back first (outside the timing).
+// Otherwise the first load at 100,000 items, often the only one timed, would pay for fresh
+// pages that loads of fewer items, timed over several runs, find ready.
+void HandBackFreeMemory(benchmark::State& state) {
+    state.PauseTiming();
+    malloc_trim(0);
+    state.ResumeTiming();
+}
+
+void ResetPeakMemory() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// CPU time per item ("per_item=31.8us"), and the peak memory while loading above what the
+// process held before (the setup's text).
+void ReportPerItem(benchmark::State& state, double residentBefore) {
+    state.counters["per_item"] = benchmark::Counter(
+        static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["peak_MB"] = ResidentMB("VmHWM:") - residentBefore;
+}
+
 void Load(benchmark::State& state) {
     const std::string text = LargeSetupText(static_cast<int>(state.range(0)));
+    ResetPeakMemory();
+    const double before = ResidentMB("VmRSS:");
     for (auto _ : state) {
-        auto opened = CSetupDocument::FromText(text, "bench.setup");
-        benchmark::DoNotOptimize(opened.document.get());
+        {
+            auto opened = CSetupDocument::FromText(text, "bench.setup");
+            benchmark::DoNotOptimize(opened.document.get());
+        }
+        HandBackFreeMemory(state);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    ReportPerItem(state, before);
 }
 
 // As Load, with a keyword no node reads in every source: reporting what was not read must
@@ -39,15 +83,21 @@ void LoadWithUnknownKeywords(benchmark::State& state) {
         at = end;
     }
     std::size_t warnings = 0;
+    ResetPeakMemory();
+    const double before = ResidentMB("VmRSS:");
     for (auto _ : state) {
-        auto opened = CSetupDocument::FromText(text, "bench.setup");
-        warnings = opened.warnings.size();
-        benchmark::DoNotOptimize(opened.document.get());
+        {
+            auto opened = CSetupDocument::FromText(text, "bench.setup");
+            warnings = opened.warnings.size();
+            benchmark::DoNotOptimize(opened.document.get());
+        }
+        HandBackFreeMemory(state);
     }
     if (warnings != static_cast<std::size_t>(state.range(0)))
         state.SkipWithError("every unknown keyword must be reported once");
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    ReportPerItem(state, before);
 }
 
 void Save(benchmark::State& state) {

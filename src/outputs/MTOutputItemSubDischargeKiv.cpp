@@ -5,6 +5,9 @@
 #include "core/ParameterSelectionKiv.h"
 #include "paramfile/Kiv.h"
 
+#include <map>
+#include <memory>
+
 namespace {
 const KeywordDecl kType{"Type", KeywordType::Int, "1", "Quantities of the discharge output", 0,
                         "", "1 basic, 2 extended"};
@@ -16,6 +19,23 @@ const KeywordDecl kDischarges[] = {
     {"ACCUMULATED_DISCHARGE_NEGATIVE", KeywordType::Int, "1", "Whether the output writes the accumulated discharge in the negative direction", 0, "", kWritten},
 };
 const KeywordDecl kSscDischarge{"SSC_FRACTION_%d", KeywordType::Int, "1", "Whether the output writes SSC - fraction %d", 0, "", kWritten};
+
+// The four discharges, then the SSC of each fraction; made once per number of fractions
+// and shared by every output.
+std::shared_ptr<const COutputItemsKiv::Items> DischargeItems(int fractions) {
+    static std::map<int, std::shared_ptr<const COutputItemsKiv::Items>> made;
+    auto& slot = made[fractions];
+    if (!slot) {
+        auto items = std::make_shared<COutputItemsKiv::Items>();
+        for (const KeywordDecl& d : kDischarges)
+            items->push_back({"", d.keyword, 1, &d});
+        for (int f = 1; f <= fractions; ++f)
+            items->push_back({FormatString("SSC - fraction %d", f), KeywordName(kSscDischarge, f), 1,
+                              &kSscDischarge});
+        slot = std::move(items);
+    }
+    return slot;
+}
 }  // namespace
 
 CMTOutputItemSubDischargeKiv::CMTOutputItemSubDischargeKiv(CZoSEKivBase* parent)
@@ -26,13 +46,8 @@ CMTOutputItemSubDischargeKiv::CMTOutputItemSubDischargeKiv(CZoSEKivBase* parent)
 }
 
 void CMTOutputItemSubDischargeKiv::Rebuild() {
-    RemoveAllItems();
-    for (const KeywordDecl& d : kDischarges)
-        AddBasicItem("", d, 0, 1, true);
     const CParameterSelectionKiv* model = ModelDefinition(this);
-    const int fractions = model ? model->NumberOfFractions() : 0;
-    for (int f = 1; f <= fractions; ++f)
-        AddBasicItem(FormatString("SSC - fraction %d", f), kSscDischarge, f, 1, true);
+    SetItems(DischargeItems(model ? model->NumberOfFractions() : 0), true);
 }
 
 void CMTOutputItemSubDischargeKiv::WriteData(void* h) {

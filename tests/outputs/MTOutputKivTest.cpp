@@ -354,6 +354,8 @@ TEST(MTOutputItemSubKiv, SelectionsSurviveChangesOfTheCounts) {
     EXPECT_EQ(ValueOf(o->Parameters3D(), "W_VELOCITY"), 1);
     EXPECT_FALSE(o->Discharge()->IsBasicItemSelected(4));
     EXPECT_EQ(o->Discharge()->NumBasicItems(), 6);
+    // Outputs share their quantities' names, never their selections.
+    EXPECT_TRUE(Output(*doc, 1)->Discharge()->IsBasicItemSelected(4));
     // Fractions rebuild the discharge and mass budget with every item selected again.
     model->NumberOfFractions(3);
     EXPECT_TRUE(o->Discharge()->IsBasicItemSelected(4));

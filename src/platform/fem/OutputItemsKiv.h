@@ -6,22 +6,32 @@
 #include "setupeditor/Keywords.h"
 #include "setupeditor/ZoSEKivBase.h"
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 class COutputItemsKiv : public CZoSEKivBase {
 public:
+    struct Item {
+        CString label;
+        CString keyword;  // decl's keyword, with its "%d" numbered
+        int type;
+        const KeywordDecl* decl;
+    };
+    using Items = std::vector<Item>;
+
     COutputItemsKiv(const CString& title, const CString& sectionName, CZoSEKivBase* parent)
         : CZoSEKivBase(title, sectionName, parent) {}
 
-    void RemoveAllItems() { m_items.clear(); }
-    // The item is written under decl's keyword, with number in place of its "%d" when
-    // number is above 0.
+    void RemoveAllItems();
+    // One item more, written under decl's keyword with number in place of its "%d" when number
+    // is above 0; copies the items held, so SetItems suits sections made by the thousand.
     void AddBasicItem(const CString& label, const KeywordDecl& decl, int number, int type,
-                      bool selected) {
-        m_items.push_back({label, number > 0 ? KeywordName(decl, number) : CString(decl.keyword),
-                           type, selected, &decl});
-    }
-    int NumBasicItems() const { return static_cast<int>(m_items.size()); }
+                      bool selected);
+    // Every item at once, all selected or none: sections with the same items (one per output
+    // of a setup) share one array of them.
+    void SetItems(std::shared_ptr<const Items> items, bool selected);
+    int NumBasicItems() const { return static_cast<int>(m_selected.size()); }
     // index from 0; false outside.
     bool GetBasicItem(int index, CString& label, CString& keyword, int& type,
                       bool& selected) const;
@@ -34,12 +44,6 @@ public:
     void ReadData(void* h) override;
 
 private:
-    struct Item {
-        CString label;
-        CString keyword;
-        int type;
-        bool selected;
-        const KeywordDecl* decl;
-    };
-    std::vector<Item> m_items;
+    std::shared_ptr<const Items> m_items;
+    std::vector<std::uint8_t> m_selected;  // by item
 };

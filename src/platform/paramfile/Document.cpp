@@ -186,6 +186,10 @@ std::size_t Document::Impl::MemoryBytes() const {
     n += names.Bytes() + text.Bytes();
     n += wideColumns.size() * (sizeof(std::pair<const std::uint32_t, int>) + 2 * sizeof(void*));
     n += foundKeywords.capacity() * sizeof(std::uint32_t) + foundSections.capacity();
+    for (const auto& [section, index] : lookupIndexes)
+        n += sizeof(section) + sizeof(index) + 2 * sizeof(void*) +
+             (index.sections.capacity() + index.keywords.capacity()) *
+                 sizeof(LookupIndex::ByName::value_type);
     for (const Diagnostic& w : warnings)
         n += sizeof w + w.file.capacity() + w.message.capacity();
     return n;
@@ -470,25 +474,29 @@ const Keyword* Section::FindKeyword(std::string_view name, int n) const {
     return &d.keywords[static_cast<size_t>(at)];
 }
 
-const Document::Impl::LookupIndex& Document::Impl::IndexOf(std::uint32_t sectionIndex,
-                                                          std::uint32_t firstEntry,
-                                                          std::uint32_t entryCount) const {
+const Document::Impl::LookupIndex::ByName&
+Document::Impl::IndexOf(std::uint32_t sectionIndex, std::uint32_t firstEntry,
+                        std::uint32_t entryCount, bool wantSection) const {
     LookupIndex& index = lookupIndexes[sectionIndex];
     // A section still being built grows; its index is made again when it has.
-    if (index.firstEntry == firstEntry && index.entryCount == entryCount &&
-        (!index.sections.empty() || !index.keywords.empty()))
-        return index;
-    index = LookupIndex{firstEntry, entryCount, {}, {}};
+    if (index.firstEntry != firstEntry || index.entryCount != entryCount)
+        index = LookupIndex{firstEntry, entryCount, false, false, {}, {}};
+    bool& built = wantSection ? index.hasSections : index.hasKeywords;
+    LookupIndex::ByName& byName = wantSection ? index.sections : index.keywords;
+    if (built)
+        return byName;
     const std::uint32_t* e = entries.data() + firstEntry;
     for (std::uint32_t i = 0; i < entryCount; ++i) {
-        if (e[i] & kSectionBit) {
-            const std::uint32_t at = e[i] & ~kSectionBit;
-            index.sections[sections[at].name_].push_back(at);
-        } else {
-            index.keywords[keywords[e[i]].name_].push_back(e[i]);
-        }
+        const bool isSection = (e[i] & kSectionBit) != 0;
+        if (isSection != wantSection)
+            continue;
+        const std::uint32_t at = e[i] & ~kSectionBit;
+        byName.emplace_back(isSection ? sections[at].name_ : keywords[at].name_, at);
     }
-    return index;
+    std::stable_sort(byName.begin(), byName.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    built = true;
+    return byName;
 }
 
 std::int64_t Document::Impl::FindEntry(std::uint32_t sectionIndex, std::uint32_t firstEntry,
@@ -500,12 +508,14 @@ std::int64_t Document::Impl::FindEntry(std::uint32_t sectionIndex, std::uint32_t
     if (id < 0)
         return -1;
     if (entryCount >= kIndexedEntries) {
-        const LookupIndex& index = IndexOf(sectionIndex, firstEntry, entryCount);
-        const auto& byName = wantSection ? index.sections : index.keywords;
-        auto it = byName.find(id);
-        if (it == byName.end() || static_cast<size_t>(n) > it->second.size())
+        const LookupIndex::ByName& byName = IndexOf(sectionIndex, firstEntry, entryCount, wantSection);
+        const auto nameId = static_cast<std::uint32_t>(id);
+        auto it = std::lower_bound(byName.begin(), byName.end(), nameId,
+                                   [](const auto& entry, std::uint32_t v) { return entry.first < v; });
+        if (static_cast<std::size_t>(byName.end() - it) < static_cast<std::size_t>(n))
             return -1;
-        return it->second[static_cast<size_t>(n) - 1];
+        it += n - 1;
+        return it->first == nameId ? std::int64_t(it->second) : -1;
     }
     const std::uint32_t* e = entries.data() + firstEntry;
     for (std::uint32_t i = 0; i < entryCount; ++i) {

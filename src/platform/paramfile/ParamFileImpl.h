@@ -150,17 +150,23 @@ struct Document::Impl {
     std::unordered_map<std::uint32_t, std::string> closingComments; // by section index
 
     // Look-ups by name in a section with many entries (a list of thousands of items) go
-    // through an index made on first use, so that reading every item stays linear.
+    // through an index made on first use, so that reading every item stays linear. Each
+    // kind is one array of (name id, table index) sorted by name, in file order within a
+    // name: a list of 100,000 items costs two allocations, not one per item, and the
+    // keywords of a list are found without indexing its items.
     struct LookupIndex {
+        using ByName = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
         std::uint32_t firstEntry = 0;
         std::uint32_t entryCount = 0;
-        std::unordered_map<std::int64_t, std::vector<std::uint32_t>> sections;  // table indices
-        std::unordered_map<std::int64_t, std::vector<std::uint32_t>> keywords;
+        bool hasSections = false;
+        bool hasKeywords = false;
+        ByName sections;
+        ByName keywords;
     };
     mutable std::unordered_map<std::uint32_t, LookupIndex> lookupIndexes;
     static constexpr std::uint32_t kIndexedEntries = 64;
-    const LookupIndex& IndexOf(std::uint32_t sectionIndex, std::uint32_t firstEntry,
-                               std::uint32_t entryCount) const;
+    const LookupIndex::ByName& IndexOf(std::uint32_t sectionIndex, std::uint32_t firstEntry,
+                                       std::uint32_t entryCount, bool wantSection) const;
     // The table index of the n-th subsection (or keyword) of that name in a section, or -1.
     std::int64_t FindEntry(std::uint32_t sectionIndex, std::uint32_t firstEntry,
                            std::uint32_t entryCount, std::string_view name, int n,

@@ -22,11 +22,16 @@ void CZoSEKivBase::DeleteChildren() {
         m_children.pop_back();
         delete c;
     }
-    while (!m_properties.empty()) {
-        CZoSEKivBase* p = m_properties.back();
-        m_properties.pop_back();
+    while (m_extras && !m_extras->properties.empty()) {
+        CZoSEKivBase* p = m_extras->properties.back();
+        m_extras->properties.pop_back();
         delete p;
     }
+}
+
+const std::vector<CZoSEKivBase*>& CZoSEKivBase::Properties() const {
+    static const std::vector<CZoSEKivBase*> none;
+    return m_extras ? m_extras->properties : none;
 }
 
 void CZoSEKivBase::AddChild(CZoSEKivBase* node) {
@@ -34,7 +39,11 @@ void CZoSEKivBase::AddChild(CZoSEKivBase* node) {
     node->m_positionHint = static_cast<int>(m_children.size());
 }
 
-void CZoSEKivBase::AddProperty(CZoSEKivBase* node) { m_properties.push_back(node); }
+void CZoSEKivBase::AddProperty(CZoSEKivBase* node) {
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    m_extras->properties.push_back(node);
+}
 
 void CZoSEKivBase::SwapChilds(int first, int second) {
     const int n = static_cast<int>(m_children.size());
@@ -84,15 +93,17 @@ CZoSEKivBase* CZoSEKivBase::GetFirstProperty(POSITION& pos) {
 }
 
 CZoSEKivBase* CZoSEKivBase::GetNextProperty(POSITION& pos) {
-    if (pos < 0 || pos >= static_cast<int>(m_properties.size()))
+    const std::vector<CZoSEKivBase*>& properties = Properties();
+    if (pos < 0 || pos >= static_cast<int>(properties.size()))
         return nullptr;
-    return m_properties[pos++];
+    return properties[pos++];
 }
 
 CZoSEKivBase* CZoSEKivBase::GetProperty(int index) {
-    if (index < 0 || index >= static_cast<int>(m_properties.size()))
+    const std::vector<CZoSEKivBase*>& properties = Properties();
+    if (index < 0 || index >= static_cast<int>(properties.size()))
         return nullptr;
-    return m_properties[index];
+    return properties[index];
 }
 
 int CZoSEKivBase::GetNumberWhatIs(const CZoSEKivBase* node) {
@@ -112,7 +123,7 @@ void CZoSEKivBase::Save(void* h) {
         kivAddSection(h, GetSectionName().c_str());
     SaveSize(h);
     WriteData(h);
-    for (CZoSEKivBase* p : m_properties)
+    for (CZoSEKivBase* p : Properties())
         p->Save(h);
     POSITION pos = 0;
     for (CZoSEKivBase* c = GetFirstChild(pos); c; c = GetNextChild(pos))
@@ -125,11 +136,15 @@ void CZoSEKivBase::Load(void* h) {
     void* section = h;
     if (!m_sectionName.empty())
         section = h ? kivSectionByNameNum(h, GetSectionName().c_str(), 1) : nullptr;
-    if (!section)
-        return;
+    m_sectionFound = section != nullptr;
+    if (section)
+        LoadSection(section);
+}
+
+void CZoSEKivBase::LoadSection(void* section) {
     LoadSize(section);
     ReadData(section);
-    for (CZoSEKivBase* p : m_properties)
+    for (CZoSEKivBase* p : Properties())
         p->Load(section);
     POSITION pos = 0;
     for (CZoSEKivBase* c = GetFirstChild(pos); c; c = GetNextChild(pos))
@@ -148,7 +163,7 @@ void CZoSEKivBase::ReadData(void*) {}
 
 int CZoSEKivBase::Validate() {
     int ok = ValidateData() ? 1 : 0;
-    for (CZoSEKivBase* p : m_properties)
+    for (CZoSEKivBase* p : Properties())
         ok &= p->Validate() ? 1 : 0;
     POSITION pos = 0;
     for (CZoSEKivBase* c = GetFirstChild(pos); c; c = GetNextChild(pos))
@@ -172,10 +187,17 @@ CString CZoSEKivBase::GetTitle() const {
 void CZoSEKivBase::SetTitle(const CString& title) { m_title = title; }
 
 CString CZoSEKivBase::GetAbbreviatedTitle() const {
-    return m_abbreviatedTitle.empty() ? GetTitle() : m_abbreviatedTitle;
+    return !m_extras || m_extras->abbreviatedTitle.empty() ? GetTitle()
+                                                           : m_extras->abbreviatedTitle;
 }
 
-void CZoSEKivBase::SetAbbreviatedTitle(const CString& title) { m_abbreviatedTitle = title; }
+void CZoSEKivBase::SetAbbreviatedTitle(const CString& title) {
+    if (!m_extras && title.empty())
+        return;
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    m_extras->abbreviatedTitle = title;
+}
 
 CString CZoSEKivBase::GetSectionName() const {
     if (!HasNumberPattern(m_sectionName))
@@ -197,7 +219,7 @@ void CZoSEKivBase::AddError(const CString& text) {
 
 void CZoSEKivBase::TouchAllChildren() {
     m_touched = true;
-    for (CZoSEKivBase* p : m_properties)
+    for (CZoSEKivBase* p : Properties())
         p->TouchAllChildren();
     POSITION pos = 0;
     for (CZoSEKivBase* c = GetFirstChild(pos); c; c = GetNextChild(pos))

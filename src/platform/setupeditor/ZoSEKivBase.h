@@ -40,7 +40,7 @@ public:
     CZoSEKivBase* GetFirstProperty(POSITION& pos);
     CZoSEKivBase* GetNextProperty(POSITION& pos);
     CZoSEKivBase* GetProperty(int index);
-    int GetPropertyCount() const { return static_cast<int>(m_properties.size()); }
+    int GetPropertyCount() const { return static_cast<int>(Properties().size()); }
 
     // 1-based position of node among this node's children (lists: among the items), or -1.
     virtual int GetNumberWhatIs(const CZoSEKivBase* node);
@@ -48,7 +48,11 @@ public:
 
     // Persistence through the parameter-file handles (write: builder, read: section).
     virtual void Save(void* h);
+    // Finds the node's section in h (h itself for a node without a section of its own) and
+    // reads it through LoadSection.
     virtual void Load(void* h);
+    // Whether the last Load found the node's section.
+    bool SectionFoundOnLoad() const { return m_sectionFound; }
     virtual void SaveSize(void* h);
     virtual void LoadSize(void* h);
     virtual void WriteData(void* h);
@@ -93,7 +97,14 @@ public:
     // Position cache for GetNumberWhatIs; owned by whoever numbers the node.
     int m_positionHint = 0;
 
+private:
+    // Beside the hint, in what would be padding.
+    bool m_touched = false;
+    bool m_sectionFound = false;
+
 protected:
+    // Reads the node's own section: size, data, properties, children.
+    virtual void LoadSection(void* section);
     const std::vector<CZoSEKivBase*>& Children() const { return m_children; }
     void TellShapeChanged();
     // Deletes children and properties, last first, while this node is still whole.
@@ -101,13 +112,18 @@ protected:
     CZoSEKivGlobalBase* m_root = nullptr;
 
 private:
+    // What few nodes have, kept aside: a list of 100,000 boundaries holds millions of nodes.
+    struct Extras {
+        CString abbreviatedTitle;
+        std::vector<CZoSEKivBase*> properties;
+    };
+    const std::vector<CZoSEKivBase*>& Properties() const;
+
     CString m_title;
-    CString m_abbreviatedTitle;
     CString m_sectionName;
     CZoSEKivBase* m_parent;
     std::vector<CZoSEKivBase*> m_children;
-    std::vector<CZoSEKivBase*> m_properties;
-    bool m_touched = false;
+    std::unique_ptr<Extras> m_extras;
 };
 
 class CZoSEKivGroupBase : public CZoSEKivBase {

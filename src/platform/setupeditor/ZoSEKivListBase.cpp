@@ -17,9 +17,10 @@ void CZoSEKivListBaseInterface::ReportMissingItems(void* section) {
     int missing = 0;
     std::vector<CString> names;
     for (int i = 1; i <= count; ++i) {
-        const CString name = GetItemNode(i)->GetSectionName();
-        if (name.empty() || kivSectionByNameNum(section, name.c_str(), 1))
+        const CZoSEKivBase* item = GetItemNode(i);
+        if (item->SectionFoundOnLoad() || item->GetSectionNamePattern().empty())
             continue;
+        const CString name = item->GetSectionName();
         if (++missing <= kMissingSectionsShown)
             names.push_back(name);
     }

@@ -35,7 +35,7 @@ public:
 
 protected:
     // Once the list's section was read: one warning for the items whose sections it lacks,
-    // when the section gives a count.
+    // when the section gives a count. The items' own loads said which they found.
     void ReportMissingItems(void* section);
 };
 
@@ -245,12 +245,10 @@ public:
         SetItemCount(n, 1);
     }
 
-    void Load(void* h) override {
-        CZoSEKivListBaseInterface::Load(h);
-        if (!h || GetSectionNamePattern().empty())
-            return;
-        if (void* own = kivSectionByNameNum(h, GetSectionName().c_str(), 1))
-            ReportMissingItems(own);
+    void LoadSection(void* section) override {
+        CZoSEKivListBaseInterface::LoadSection(section);
+        if (!GetSectionNamePattern().empty())
+            ReportMissingItems(section);
     }
 
     // A count the engine reads beside the list's own (which LoadSize applied) has the last

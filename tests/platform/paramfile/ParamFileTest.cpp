@@ -797,3 +797,30 @@ TEST(LargeSectionLookup, IndexedLookupsMatchTheOrderOfTheFile) {
     EXPECT_EQ(top->FindKeyword("k3", 44), nullptr);
     EXPECT_NE(top->FindKeyword("k3", 43), nullptr);
 }
+
+// A section looked up while it is still being built grows afterwards: its index must follow,
+// for both kinds of entry, whichever kind was indexed first.
+TEST(LargeSectionLookup, IndexFollowsASectionStillBuilt) {
+    paramfile::Document doc;
+    paramfile::Builder b(doc);
+    b.BeginSection("TOP");
+    for (int i = 1; i <= 100; ++i) {
+        b.AddKeyword("k" + std::to_string(i));
+        b.AddInt(i);
+    }
+    const paramfile::Section* top = doc.Root().FindSection("TOP");
+    ASSERT_TRUE(top);
+    EXPECT_NE(top->FindKeyword("k100"), nullptr);
+    EXPECT_EQ(top->FindSection("ITEM_1"), nullptr);
+    b.BeginSection("ITEM_1");
+    b.EndSection();
+    b.AddKeyword("k101");
+    b.AddInt(101);
+    top = doc.Root().FindSection("TOP");
+    ASSERT_TRUE(top);
+    EXPECT_NE(top->FindSection("ITEM_1"), nullptr);
+    std::int32_t v = 0;
+    ASSERT_TRUE(top->FindKeyword("k101") && top->FindKeyword("k101")->ParamAt(0).AsInt(v));
+    EXPECT_EQ(v, 101);
+    EXPECT_EQ(top->FindKeyword("k1", 2), nullptr);
+}

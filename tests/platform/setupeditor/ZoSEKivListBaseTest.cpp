@@ -217,6 +217,18 @@ TEST_F(CountInFile, CountAndItemsAreRead) {
     EXPECT_EQ(list->GetItem(3)->value, 33);
 }
 
+// Loading again over the same items (undo, Restore) judges each item by the text read now.
+TEST_F(CountInFile, ItemsMissingFromALaterLoadAreReported) {
+    EXPECT_TRUE(LoadWith("ZoSEKivListItemCount = 2\n ITEM_1 {\n }\n ITEM_2 {\n }").empty());
+    paramfile::ParseResult again =
+        paramfile::ParseText("TOP {\n VALUES {\n ZoSEKivListItemCount = 2\n ITEM_2 {\n }\n }\n}\n", "b");
+    ASSERT_FALSE(again.error);
+    list->Load(const_cast<paramfile::Section*>(again.document->Root().FindSection("TOP")));
+    const auto& warnings = again.document->Warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].message, "1 of 2 sections is missing (ITEM_1); those items take their defaults");
+}
+
 TEST_F(CountInFile, MissingCountKeepsTheConstructedCount) {
     LoadWith("ITEM_1 {\n value = 1\n }");
     EXPECT_EQ(list->GetItemCount(), 2);
