@@ -497,6 +497,39 @@ TEST(MeshUgrid, ADimensionFarBeyondTheFileIsRefusedNotAllocated) {
     std::remove(path.c_str());
 }
 
+// The fuzzer's seed files, written by ncgen rather than by the library's writing calls: the
+// three classic formats, 64-bit face tables, NaN fill, boundaries by flag_meanings.
+TEST(MeshUgrid, FilesWrittenByNcgen) {
+    struct Case {
+        const char* file;
+        size_t nodes, elements, quads, missing;
+        std::vector<std::string> boundaries;
+        const char* projection;
+    };
+    const Case cases[] = {
+        {"triangles.nc", 4, 2, 0, 0, {}, ""},
+        {"quads-fill-start1.nc", 7, 3, 2, 1, {}, ""},
+        {"boundaries.nc", 6, 4, 0, 0, {"sea side", "river Mouth"}, ""},
+        {"grid-mapping.nc", 5, 2, 1, 0, {}, "EPSG:28992"},
+        {"geographic-wkt.nc", 5, 2, 1, 1, {}, "LONG/LAT"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = std::string(MUD_SOURCE_DIR) + "/fuzz/corpus-ugrid/" + c.file;
+        const MeshReadResult r = ReadMeshFile(path);
+        ASSERT_TRUE(r.mesh) << r.error;
+        const CMesh& m = *r.mesh;
+        EXPECT_EQ(m.NodeCount(), c.nodes) << c.file;
+        EXPECT_EQ(m.ElementCount(), c.elements) << c.file;
+        EXPECT_EQ(m.QuadrilateralCount(), c.quads) << c.file;
+        EXPECT_EQ(m.MissingBedLevelCount(), c.missing) << c.file;
+        EXPECT_EQ(m.projection, c.projection) << c.file;
+        std::vector<std::string> names;
+        for (const MeshBoundary& b : m.boundaries)
+            names.push_back(b.name);
+        EXPECT_EQ(names, c.boundaries) << c.file;
+    }
+}
+
 TEST(MeshIndex, FindsTheElementUnderAPointAndOnlyNearbyElements) {
     const MeshReadResult r = Read2dm(kGood, "good.2dm");
     ASSERT_TRUE(r.mesh);
