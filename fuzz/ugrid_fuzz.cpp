@@ -6,25 +6,36 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
-// One private folder per process, so that parallel fuzzers never share the file.
+char g_folder[] = "/tmp/ugrid_fuzz.XXXXXX";
+std::string g_path;
+
+void RemoveFolder() {
+    std::remove(g_path.c_str());
+    rmdir(g_folder);
+}
+
+// One private folder per process, so that parallel fuzzers never share the file; removed
+// when the run ends (a crash leaves it for a look).
 const std::string& FuzzPath() {
-    static const std::string path = [] {
-        char folder[] = "/tmp/ugrid_fuzz.XXXXXX";
-        if (!mkdtemp(folder)) {
+    if (g_path.empty()) {
+        if (!mkdtemp(g_folder)) {
             std::perror("mkdtemp");
             std::abort();
         }
-        return std::string(folder) + "/mesh.nc";
-    }();
-    return path;
+        g_path = std::string(g_folder) + "/mesh.nc";
+        std::atexit(RemoveFolder);
+    }
+    return g_path;
 }
 
 bool WriteAll(const std::string& path, std::string_view bytes) {
@@ -65,6 +76,14 @@ void CheckMesh(const CMesh& m) {
         for (int node : b.nodes)
             if (bad(node))
                 Broken("a boundary names a node that was not read");
+        // A line passes each node once; a ring of at least three edges ends where it began.
+        std::vector<int> sorted(b.nodes);
+        const bool ring = sorted.size() >= 4 && sorted.front() == sorted.back();
+        if (ring)
+            sorted.pop_back();
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+            Broken("a boundary passes a node twice");
     }
     for (const std::string& note : m.notes)
         if (note.empty())
