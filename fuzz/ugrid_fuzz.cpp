@@ -10,29 +10,30 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-char g_folder[] = "/tmp/ugrid_fuzz.XXXXXX";
-std::string g_path;
+std::string g_folder, g_path;
 
 void RemoveFolder() {
     std::remove(g_path.c_str());
-    rmdir(g_folder);
+    rmdir(g_folder.c_str());
 }
 
 // One private folder per process, so that parallel fuzzers never share the file; removed
 // when the run ends (a crash leaves it for a look).
 const std::string& FuzzPath() {
     if (g_path.empty()) {
-        if (!mkdtemp(g_folder)) {
+        g_folder = (std::filesystem::temp_directory_path() / "ugrid_fuzz.XXXXXX").string();
+        if (!mkdtemp(g_folder.data())) {
             std::perror("mkdtemp");
             std::abort();
         }
-        g_path = std::string(g_folder) + "/mesh.nc";
+        g_path = g_folder + "/mesh.nc";
         std::atexit(RemoveFolder);
     }
     return g_path;
@@ -107,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const MeshReadResult r = ReadUgrid(path);
     if (!r.mesh) {
-        if (r.error.empty())
-            Broken("refused without a message");
+        if (r.error.size() <= path.size() + 2 || r.error.rfind(path + ": ", 0) != 0)
+            Broken("refused without \"FILE: reason\"");
         return 0;
     }
     if (!check.problem.empty())
