@@ -7,8 +7,6 @@
 #include "host/SetupDiff.h"
 #include "host/SetupDocument.h"
 
-#include <strings.h>
-
 #include <iostream>
 #include <memory>
 #include <string>
@@ -34,21 +32,13 @@ std::string ChooseUnit(const std::string& choice) {
     const size_t eq = choice.rfind('=');
     if (eq == std::string::npos)
         return "takes QUANTITY=UNIT, as \"Settling velocity=mm/s\"";
-    const std::string quantity = choice.substr(0, eq), unit = choice.substr(eq + 1);
-    for (const QuantityInfo& q : CUnitUtil::Quantities()) {
-        if (strcasecmp(q.name, quantity.c_str()) != 0)
-            continue;
-        std::string units;
-        for (const UnitInfo& u : q.units) {
-            if (unit == u.name) {
-                CUnitUtil::SetUserUnit(q.code, u.id);
-                return {};
-            }
-            units += (units.empty() ? "" : ", ") + std::string(u.name);
-        }
-        return "'" + unit + "' is not a unit of " + q.name + " (" + units + ")";
-    }
-    return "no quantity '" + quantity + "'";
+    long type = 0;
+    int unit = 0;
+    const std::string error =
+        CUnitUtil::FindNamedUnit(choice.substr(0, eq), choice.substr(eq + 1), &type, &unit);
+    if (error.empty())
+        CUnitUtil::SetUserUnit(type, unit);
+    return error;
 }
 
 std::string JsonDifference(const SetupDifference& d) {
@@ -58,6 +48,13 @@ std::string JsonDifference(const SetupDifference& d) {
            ", \"old\": " + JsonString(d.oldValue) + ", \"new\": " + JsonString(d.newValue) +
            ", \"unit\": " + JsonString(d.unit) + ", \"text\": " + JsonString(DifferenceText(d)) +
            "}";
+}
+
+// The process ends after a diff: the two setups' nodes (about a gigabyte at 10,000 items) are
+// left to the system, which takes them back at once, instead of being freed one by one.
+void KeepUntilExit(std::unique_ptr<CSetupDocument> doc) {
+    static auto* kept = new std::vector<std::unique_ptr<CSetupDocument>>;
+    kept->push_back(std::move(doc));
 }
 
 int Diff(const std::string& fileA, const std::string& fileB, bool json) {
@@ -93,6 +90,8 @@ int Diff(const std::string& fileA, const std::string& fileB, bool json) {
         for (const SetupDifference& d : differences)
             std::cout << DifferenceText(d) << "\n";
     }
+    for (auto& doc : docs)
+        KeepUntilExit(std::move(doc));
     if (!FlushStdout() || !readable)
         return kExitError;
     return differences.empty() ? kExitOk : kExitInvalid;

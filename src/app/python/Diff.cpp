@@ -7,8 +7,6 @@
 
 #include <pybind11/stl.h>
 
-#include <strings.h>
-
 #include <map>
 
 namespace mudpy {
@@ -48,21 +46,13 @@ public:
 
 private:
     void Choose(const std::string& quantity, const std::string& unit) {
-        for (const QuantityInfo& q : CUnitUtil::Quantities()) {
-            if (strcasecmp(q.name, quantity.c_str()) != 0)
-                continue;
-            std::string units;
-            for (const UnitInfo& u : q.units) {
-                if (unit == u.name) {
-                    m_before.emplace(q.code, CUnitUtil::GetUserUnit(q.code));
-                    CUnitUtil::SetUserUnit(q.code, u.id);
-                    return;
-                }
-                units += (units.empty() ? "" : ", ") + std::string(u.name);
-            }
-            throw py::value_error("'" + unit + "' is not a unit of " + q.name + " (" + units + ")");
-        }
-        throw py::value_error("no quantity '" + quantity + "'");
+        long type = 0;
+        int id = 0;
+        const std::string error = CUnitUtil::FindNamedUnit(quantity, unit, &type, &id);
+        if (!error.empty())
+            throw py::value_error(error);
+        m_before.emplace(type, CUnitUtil::GetUserUnit(type));
+        CUnitUtil::SetUserUnit(type, id);
     }
     std::map<long, int> m_before;
 };

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include <strings.h>
+
 namespace {
 
 // Unit ids are unique across quantities so that a converter needs only the two ids.
@@ -78,6 +80,25 @@ const UnitInfo* FindUnit(int id, const QuantityInfo** owner = nullptr) {
 }  // namespace
 
 const std::vector<QuantityInfo>& CUnitUtil::Quantities() { return Table(); }
+
+std::string CUnitUtil::FindNamedUnit(const std::string& quantity, const std::string& unit,
+                                     long* type, int* unitId) {
+    for (const QuantityInfo& q : Table()) {
+        if (strcasecmp(q.name, quantity.c_str()) != 0)
+            continue;
+        std::string units;
+        for (const UnitInfo& u : q.units) {
+            if (unit == u.name) {
+                *type = q.code;
+                *unitId = u.id;
+                return {};
+            }
+            units += (units.empty() ? "" : ", ") + std::string(u.name);
+        }
+        return "'" + unit + "' is not a unit of " + q.name + " (" + units + ")";
+    }
+    return "no quantity '" + quantity + "'";
+}
 
 const QuantityInfo* CUnitUtil::FindQuantity(long type) {
     for (const QuantityInfo& q : Table())

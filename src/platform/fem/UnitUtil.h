@@ -4,6 +4,7 @@
 
 #include "common/Platform.h"
 
+#include <string>
 #include <vector>
 
 struct UnitInfo {
@@ -29,6 +30,10 @@ public:
     static CString GetUnitName(int unit);
     static const QuantityInfo* FindQuantity(long type);  // null for unknown codes
     static const std::vector<QuantityInfo>& Quantities();
+    // The quantity of that name (case aside) and its unit of that name, as a user names them
+    // ("Settling velocity", "mm/s"); empty when found, else what is wrong.
+    static std::string FindNamedUnit(const std::string& quantity, const std::string& unit,
+                                     long* type, int* unitId);
 };
 
 // value × factor + offset converts from one unit to another; unknown or unrelated units

@@ -1,6 +1,5 @@
 #include "BoundaryConditionsComponentItemDlg.h"
 
-#include "FemBase.h"
 #include "FemInDataDlg.h"
 #include "ZoFileSelectorDlg.h"
 #include "ZoNumberEdit.h"
@@ -254,17 +253,8 @@ void CBoundaryConditionsComponentItemDlg::OnItemNumbersEdited() {
     BcItem* item = BoundaryItem();
     if (!item)
         return;
-    const std::vector<int>& current = item->QrdData()->ItemNumbers();
-    if (m_items->text() == ZoItemNumbersText(current))
-        return;
-    std::vector<int> items;
-    if (!ZoParseItemNumbers(m_items->text(), items)) {
-        m_items->setText(ZoItemNumbersText(current));
-        ZoShowMessage(m_items, "Please enter item numbers of 1 or more, separated by commas.");
-        return;
-    }
-    item->QrdData()->ItemNumbers(std::move(items));
-    Changed();
+    if (ZoTakeItemNumbers(m_items, item->QrdData()))
+        Changed();
 }
 
 void CBoundaryConditionsComponentItemDlg::OnSelect() {
@@ -283,10 +273,7 @@ void CBoundaryConditionsComponentItemDlg::OnSelect() {
     QPointer<CBoundaryConditionsComponentItemDlg> self(this);
     if (ZoRunFileSelector(dialog) != QDialog::Accepted || !self)
         return;
-    file->FileName(dialog.FileName());
-    file->ItemNumbers(dialog.SelectedItems());
-    file->ItemName(dialog.SelectedItems().empty() ? CString()
-                                                  : dialog.GetNameOfItem(dialog.SelectedItems().front()));
+    ZoTakeSelection(dialog, file);
     Changed();
 }
 
@@ -294,6 +281,5 @@ void CBoundaryConditionsComponentItemDlg::OnView() {
     const BcItem* item = BoundaryItem();
     if (!item)
         return;
-    const CFemInDataFile* file = item->QrdData();
-    CFemBase::OpenDataFile(CZoFileSelector(item).AbsolutePath(file->FileName()), file->ItemNumbers(), this);
+    ZoViewDataFile(item, item->QrdData(), this);
 }

@@ -41,6 +41,32 @@ bool ZoParseItemNumbers(const QString& text, std::vector<int>& items) {
     return true;
 }
 
+bool ZoTakeItemNumbers(QLineEdit* field, CFemInDataFile* file) {
+    const std::vector<int>& current = file->ItemNumbers();
+    if (field->text() == ZoItemNumbersText(current))
+        return false;
+    std::vector<int> items;
+    if (!ZoParseItemNumbers(field->text(), items)) {
+        field->setText(ZoItemNumbersText(current));
+        ZoShowMessage(field, "Please enter item numbers of 1 or more, separated by commas.");
+        return false;
+    }
+    file->ItemNumbers(std::move(items));
+    return true;
+}
+
+void ZoTakeSelection(const CZoFileSelectorDlg& dialog, CFemInDataFile* file) {
+    file->FileName(dialog.FileName());
+    file->ItemNumbers(dialog.SelectedItems());
+    file->ItemName(dialog.SelectedItems().empty() ? CString()
+                                                  : dialog.GetNameOfItem(dialog.SelectedItems().front()));
+}
+
+void ZoViewDataFile(const CZoSEKivBase* node, const CFemInDataFile* file, QWidget* parent) {
+    CFemBase::OpenDataFile(CZoFileSelector(node).AbsolutePath(file->FileName()), file->ItemNumbers(),
+                           parent);
+}
+
 CFemInDataDlg::CFemInDataDlg(CFemInDataKiv* data, CZoSEDlgBase* owner, QWidget* parent)
     : QWidget(parent), m_data(data), m_owner(owner), m_format(new QComboBox(this)),
       m_constant(new CZoNumberEdit(this)), m_unit(new QLabel(this)),
@@ -164,18 +190,11 @@ void CFemInDataDlg::OnSelect() {
     QPointer<CFemInDataDlg> self(this);
     if (ZoRunFileSelector(dialog) != QDialog::Accepted || !self)
         return;
-    file->FileName(dialog.FileName());
-    file->ItemNumbers(dialog.SelectedItems());
-    file->ItemName(dialog.SelectedItems().empty() ? CString()
-                                                  : dialog.GetNameOfItem(dialog.SelectedItems().front()));
+    ZoTakeSelection(dialog, file);
     Changed();
 }
 
-void CFemInDataDlg::OnView() {
-    const CFemInDataFile* file = m_data->QrdData();
-    CFemBase::OpenDataFile(CZoFileSelector(m_data).AbsolutePath(file->FileName()), file->ItemNumbers(),
-                           this);
-}
+void CFemInDataDlg::OnView() { ZoViewDataFile(m_data, m_data->QrdData(), this); }
 
 void CFemInDataDlg::EnableControls(bool enable) {
     m_enabled = enable;
@@ -221,17 +240,8 @@ void CFemInDataDlg::OnBrowse() {
 }
 
 void CFemInDataDlg::OnItemNumbersEdited() {
-    const std::vector<int>& current = m_data->QrdData()->ItemNumbers();
-    if (m_items->text() == ZoItemNumbersText(current))
-        return;
-    std::vector<int> items;
-    if (!ZoParseItemNumbers(m_items->text(), items)) {
-        m_items->setText(ZoItemNumbersText(current));
-        ZoShowMessage(m_items, "Please enter item numbers of 1 or more, separated by commas.");
-        return;
-    }
-    m_data->QrdData()->ItemNumbers(std::move(items));
-    Changed();
+    if (ZoTakeItemNumbers(m_items, m_data->QrdData()))
+        Changed();
 }
 
 void CFemInDataDlg::OnItemNameEdited() {

@@ -10,7 +10,10 @@
 #include <QStackedWidget>
 #include <QWidget>
 
+class CFemInDataFile;
 class CFemInDataKiv;
+class CZoFileSelectorDlg;
+class CZoSEKivBase;
 class CZoNumberEdit;
 class QComboBox;
 class QLabel;
@@ -85,3 +88,12 @@ public:
 // "1, 3, 5" <-> {1, 3, 5}; false when a part is not an integer of 1 or more.
 QString ZoItemNumbersText(const std::vector<int>& items);
 bool ZoParseItemNumbers(const QString& text, std::vector<int>& items);
+
+// What the forms of a data file share. The item numbers typed in field go to file: false when
+// they are the file's already, or do not read (the field then shows the file's again, with a
+// message).
+bool ZoTakeItemNumbers(QLineEdit* field, CFemInDataFile* file);
+// The file and items chosen in a selector the user accepted.
+void ZoTakeSelection(const CZoFileSelectorDlg& dialog, CFemInDataFile* file);
+// The file in the data viewer, its relative name taken from node's folder.
+void ZoViewDataFile(const CZoSEKivBase* node, const CFemInDataFile* file, QWidget* parent);
