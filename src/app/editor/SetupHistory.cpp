@@ -14,9 +14,10 @@ struct CSetupHistory::Change {
     std::shared_ptr<const NodeText> before;
     std::shared_ptr<const NodeText> after;
     // Any other edit: the whole text after it; before it, the whole text base with the node
-    // texts of replay read over it in order.
+    // texts of replay read over it in order. A null base is the setup as read, written when
+    // the step is first undone.
     std::shared_ptr<const std::string> whole;
-    std::shared_ptr<const std::string> base;
+    mutable std::shared_ptr<const std::string> base;
     std::vector<std::shared_ptr<const NodeText>> replay;
 };
 
@@ -166,12 +167,15 @@ std::shared_ptr<const CSetupHistory::NodeText> CSetupHistory::TextAsRead(const s
     return std::make_shared<const NodeText>(NodeText{place, std::move(text)});
 }
 
+std::shared_ptr<const std::string> CSetupHistory::TextAsRead() {
+    // The setup read again is the state as read: no node edit since.
+    const std::unique_ptr<CSetupDocument> read = m_doc->ReadAgain();
+    return read ? WholeText(read.get()) : nullptr;
+}
+
 const std::shared_ptr<const std::string>& CSetupHistory::Base() {
     if (m_baseAsRead) {
-        // The first whole text, once an edit of the tree's shape needs the state before it:
-        // written from the setup read again, which is that state with no node edit since.
-        const std::unique_ptr<CSetupDocument> read = m_doc->ReadAgain();
-        m_base = WholeText(read.get());
+        m_base = TextAsRead();
         m_baseAsRead = false;
     }
     return m_base;
@@ -204,7 +208,10 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
     }
     auto whole = WholeText(m_doc);
     const bool sameShape = m_doc->ShapeChanges() == m_shape;
-    if (m_sinceBase.empty() && *whole == *Base()) {
+    // Straight after reading, a change of the tree's shape changed the text: the state as
+    // read is written only when that change is undone.
+    const bool maybeSame = m_sinceBase.empty() && (sameShape || !m_baseAsRead);
+    if (maybeSame && *whole == *Base()) {
         if (!sameShape) {
             m_shape = m_doc->ShapeChanges();
             m_watched = nullptr;
@@ -215,9 +222,10 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
     }
     auto change = std::make_shared<Change>();
     change->whole = whole;
-    change->base = Base();
+    change->base = m_baseAsRead ? nullptr : m_base;
     change->replay = std::move(m_sinceBase);
     m_base = whole;
+    m_baseAsRead = false;
     m_sinceBase.clear();
     m_sinceBaseBytes = 0;
     m_shape = m_doc->ShapeChanges();
@@ -272,6 +280,8 @@ void CSetupHistory::Apply(const Change& change, bool forward) {
         m_sinceBase.clear();
         m_sinceBaseBytes = 0;
     } else {
+        if (!change.base)
+            change.base = TextAsRead();
         m_restore(
             [&] {
                 m_doc->Restore(*change.base);

@@ -59,6 +59,7 @@ public:
 private:
     bool WatchIsCurrent();
     const std::shared_ptr<const std::string>& Base();
+    std::shared_ptr<const std::string> TextAsRead();
     bool IsAsRead(const std::vector<int>& place) const;
     std::shared_ptr<const NodeText> TextAsRead(const std::vector<int>& place);
     void PushStep(std::shared_ptr<const Change> change, const QString& name);

@@ -260,12 +260,12 @@ TEST_F(SetupHistoryTest, ASetupJustOpenedWritesItsTextsOnlyWhenAnEditNeedsThem) 
         ASSERT_EQ(Stack()->count(), static_cast<int>(edits.size()));
         for (size_t i = states.size() - 1; i > 0; --i) {
             m_window->Undo();
-            ASSERT_EQ(Text(), states[i - 1]) << "undo to state " << i - 1;
+            ASSERT_TRUE(Text() == states[i - 1]) << "undo to state " << i - 1;
         }
         EXPECT_FALSE(m_window->IsModified());
         for (size_t i = 1; i < states.size(); ++i) {
             m_window->Redo();
-            ASSERT_EQ(Text(), states[i]) << "redo to state " << i;
+            ASSERT_TRUE(Text() == states[i]) << "redo to state " << i;
         }
     }
 }
@@ -274,12 +274,13 @@ TEST_F(SetupHistoryTest, SavingRightAfterOpeningWritesTheSameBytes) {
     const std::string before = FileText();
     ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/BOUNDARY_CONDITIONS"));
     ASSERT_TRUE(m_window->SaveFile(Path()));
-    EXPECT_EQ(FileText(), before);
+    // Compared whole: a failure would print megabytes.
+    EXPECT_TRUE(FileText() == before);
     EXPECT_FALSE(m_window->IsModified());
     // Saved, the history still goes back to the state as read.
     SetFractions("1");
     m_window->Undo();
-    EXPECT_EQ(Text(), before);
+    EXPECT_TRUE(Text() == before);
     EXPECT_FALSE(m_window->IsModified());
 }
 
