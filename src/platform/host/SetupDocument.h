@@ -72,7 +72,9 @@ public:
 
     const std::string& FileName() const { return m_fileName; }
     // The size of the file as read or last saved; 0 when not known.
-    size_t FileBytes() const { return m_identity.Known() ? static_cast<size_t>(m_identity.size) : 0; }
+    size_t FileBytes() const {
+        return m_identity.Known() ? static_cast<size_t>(m_identity.size) : 0;
+    }
     // The file as read or last saved from another folder (null for a new setup): its
     // top-level sections that no node owns are kept as they stand there.
     const paramfile::Document* Source() const { return m_source.get(); }
