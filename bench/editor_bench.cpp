@@ -19,9 +19,9 @@
 #include <QProcess>
 #include <QUndoStack>
 
-
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -244,8 +244,16 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc == 3 && std::string(argv[1]) == "--open")
         return OpenOnce(QString::fromLocal8Bit(argv[2]));
+    // A large setup written to a file, to open by hand or under a profiler.
+    if (argc == 4 && std::string(argv[1]) == "--write") {
+        WriteFile(argv[3], LargeSetup(std::atoi(argv[2])));
+        return 0;
+    }
     const QString example = QStringLiteral(MUD_SOURCE_DIR "/examples/estuary.setup");
     MeasureOpen(QCoreApplication::applicationFilePath(), example);
+    // "open": the opening times only.
+    if (argc == 2 && std::string(argv[1]) == "open")
+        return 0;
 
     std::printf("\n| setup | edit | text bytes | recorded | record ms | worst | undone | undo ms | worst | redo ms | worst |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");

@@ -360,7 +360,7 @@ QMessageBox::StandardButton CEditorWindow::Ask(const Prompt& prompt) {
 void CEditorWindow::SyncState(const QString& name) {
     if (m_restoring)
         return;
-    History().Record(CurrentNode(), kHintValueChanged, [&] { return name; });
+    History().Record(nullptr, kHintValueChanged, [&] { return name; });
 }
 
 void CEditorWindow::Undo() {
@@ -419,12 +419,14 @@ bool CEditorWindow::Validate() {
 
 bool CEditorWindow::RunValidation(bool quiet) {
     m_revalidate->stop();
+    const unsigned long corrections = Document().Corrections();
     const int ok = Document().ValidateAll();
     const bool valid = ok && Document().Errors().empty();
     m_messages->Fill(Document(), valid);
     // Validation may correct values silently; they count as a change of their own.
     const int before = UndoStack()->index();
-    SyncState(tr("Corrections by validation"));
+    if (Document().Corrections() != corrections)
+        SyncState(tr("Corrections by validation"));
     const bool corrected = UndoStack()->index() != before;
     RefreshTree();
     if (CurrentDialog() && (!quiet || corrected))

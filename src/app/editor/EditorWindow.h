@@ -100,7 +100,8 @@ private:
     // The tree and the form again after the nodes were read anew (or only their values, when
     // rebuild is false); the form of the node at path when there was one.
     void ShowAgain(const CString& path, bool hadNode, bool rebuild = true);
-    // Takes in changes that were made without an update hint (validation corrects some).
+    // Takes in changes that were made without an update hint (validation's corrections),
+    // wherever they are in the tree.
     void SyncState(const QString& name);
     // Validates and lists the messages; quiet runs (after a change) leave the docks and the
     // form alone.

@@ -28,7 +28,8 @@ COpenSetup::~COpenSetup() {
 std::unique_ptr<CSetupDocument> COpenSetup::Take(std::unique_ptr<CSetupDocument> doc, const QString& path) {
     std::swap(m_doc, doc);
     m_path = path;
-    StartNewHistory();
+    m_history->Start(m_doc.get(), true);
+    SetModified(false);
     return doc;
 }
 
@@ -83,10 +84,8 @@ COpenSetup::Saved COpenSetup::Save(const QString& path, const CEditorPrompter& a
             return Saved::No;
     }
     std::string error;
-    bool changed = false;
-    // Saving may rewrite file names; the text before tells (saving writes it whole anyway).
-    const std::string before = m_doc->ToText();
-    bool saved = m_doc->SaveAs(path.toStdString(), &error, &changed);
+    bool changed = false, rebased = false;
+    bool saved = m_doc->SaveAs(path.toStdString(), &error, &changed, false, &rebased);
     if (!saved && changed) {
         const QMessageBox::StandardButton answer =
             ask({QMessageBox::Warning, tr("Save Setup"),
@@ -96,7 +95,7 @@ COpenSetup::Saved COpenSetup::Save(const QString& path, const CEditorPrompter& a
                  QMessageBox::Save | QMessageBox::Cancel});
         if (answer != QMessageBox::Save)
             return Saved::No;
-        saved = m_doc->SaveAs(path.toStdString(), &error, nullptr, true);
+        saved = m_doc->SaveAs(path.toStdString(), &error, nullptr, true, &rebased);
     }
     if (!saved) {
         ask({QMessageBox::Critical, tr("Save Setup"),
@@ -105,7 +104,7 @@ COpenSetup::Saved COpenSetup::Save(const QString& path, const CEditorPrompter& a
         return Saved::No;
     }
     m_path = QFileInfo(path).absoluteFilePath();
-    if (m_doc->ToText() != before)
+    if (rebased)
         return Saved::Rebased;
     m_undo->setClean();
     SetModified(false);

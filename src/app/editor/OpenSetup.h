@@ -38,8 +38,8 @@ public:
     QUndoStack* UndoStack() const { return m_undo; }
     CSetupHistory& History() const { return *m_history; }
 
-    // Takes doc as the open setup, read from path, with an empty history; returns the setup
-    // it replaces, to be dropped once nothing shows it.
+    // Takes doc as the open setup, as read from path (or new), with an empty history; returns
+    // the setup it replaces, to be dropped once nothing shows it.
     std::unique_ptr<CSetupDocument> Take(std::unique_ptr<CSetupDocument> doc, const QString& path);
     // An empty history from the present state, which counts as saved.
     void StartNewHistory();

@@ -14,9 +14,10 @@ struct CSetupHistory::Change {
     std::shared_ptr<const NodeText> before;
     std::shared_ptr<const NodeText> after;
     // Any other edit: the whole text after it; before it, the whole text base with the node
-    // texts of replay read over it in order.
+    // texts of replay read over it in order. A null base is the setup as read, written when
+    // the step is first undone.
     std::shared_ptr<const std::string> whole;
-    std::shared_ptr<const std::string> base;
+    mutable std::shared_ptr<const std::string> base;
     std::vector<std::shared_ptr<const NodeText>> replay;
 };
 
@@ -68,6 +69,34 @@ std::shared_ptr<const std::string> WholeText(CSetupDocument* doc) {
     return std::make_shared<const std::string>(std::move(text));
 }
 
+// Whether one place holds the other (or is it).
+bool Overlap(const std::vector<int>& a, const std::vector<int>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    return std::equal(a.begin(), a.begin() + n, b.begin());
+}
+
+// A node with more nodes below it than this costs enough to write (a list of every
+// boundary's values) that its text is written only when an edit needs it.
+constexpr size_t kLargeNode = 2000;
+
+bool IsLarge(CZoSEKivBase* node) {
+    size_t count = 0;
+    std::vector<CZoSEKivBase*> todo{node};
+    while (!todo.empty()) {
+        CZoSEKivBase* n = todo.back();
+        todo.pop_back();
+        if (++count > kLargeNode)
+            return true;
+        POSITION pos = 0;
+        for (CZoSEKivBase* p = n->GetFirstProperty(pos); p; p = n->GetNextProperty(pos))
+            todo.push_back(p);
+        pos = 0;
+        for (CZoSEKivBase* c = n->GetFirstChild(pos); c; c = n->GetNextChild(pos))
+            todo.push_back(c);
+    }
+    return false;
+}
+
 bool Within(const CZoSEKivBase* node, const CZoSEKivBase* ancestor) {
     for (; node; node = node->GetParent())
         if (node == ancestor)
@@ -81,38 +110,88 @@ CSetupHistory::CSetupHistory(QUndoStack* stack, Restorer restore) : m_stack(stac
 
 CSetupHistory::~CSetupHistory() = default;
 
-void CSetupHistory::Start(CSetupDocument* doc) {
+void CSetupHistory::Start(CSetupDocument* doc, bool asRead) {
     m_stack->clear();
     m_doc = doc;
-    m_base = WholeText(doc);
+    m_baseAsRead = asRead && doc->Source();
+    m_base = m_baseAsRead ? nullptr : WholeText(doc);
+    m_baseBytes = m_baseAsRead ? doc->FileBytes() : m_base->size();
     m_sinceBase.clear();
     m_sinceBaseBytes = 0;
     m_watched = nullptr;
     m_watchedText.reset();
+    m_watchedAsRead.clear();
     m_shape = doc->ShapeChanges();
     m_stack->setClean();
 }
 
 void CSetupHistory::Watch(CZoSEKivBase* node) {
-    if (node == m_watched && m_watchedText)
+    if (node == m_watched && (m_watchedText || (!m_watchedAsRead.empty() && IsAsRead(m_watchedAsRead))))
         return;
     m_watched = node;
     m_watchedText.reset();
+    m_watchedAsRead.clear();
     if (!node || !m_doc || node == m_doc || m_doc->ShapeChanges() != m_shape)
         return;
     std::vector<int> place = m_doc->PlaceOf(node);
     if (place.empty())
         return;
+    // Showing a page writes nothing of a large node as read: the first edit of it reads it
+    // again instead.
+    if (IsAsRead(place) && IsLarge(node)) {
+        m_watchedAsRead = std::move(place);
+        return;
+    }
     m_watchedText = std::make_shared<const NodeText>(NodeText{std::move(place), CSetupDocument::NodeText(node)});
 }
 
-bool CSetupHistory::WatchIsCurrent() { return m_watched && m_watchedText && m_doc->ShapeChanges() == m_shape; }
+bool CSetupHistory::WatchIsCurrent() {
+    return m_watched && m_doc->ShapeChanges() == m_shape &&
+           (m_watchedText || (!m_watchedAsRead.empty() && IsAsRead(m_watchedAsRead)));
+}
+
+bool CSetupHistory::IsAsRead(const std::vector<int>& place) const {
+    if (!m_baseAsRead || m_doc->ShapeChanges() != m_shape)
+        return false;
+    return std::none_of(m_sinceBase.begin(), m_sinceBase.end(),
+                        [&](const std::shared_ptr<const NodeText>& t) { return Overlap(t->place, place); });
+}
+
+std::shared_ptr<const CSetupHistory::NodeText> CSetupHistory::TextAsRead(const std::vector<int>& place) {
+    const std::unique_ptr<CSetupDocument> read = m_doc->ReadAgain();
+    CZoSEKivBase* node = read ? read->NodeAt(place) : nullptr;
+    if (!node)
+        return nullptr;
+    std::string text = CSetupDocument::NodeText(node);
+    text.shrink_to_fit();
+    return std::make_shared<const NodeText>(NodeText{place, std::move(text)});
+}
+
+std::shared_ptr<const std::string> CSetupHistory::TextAsRead() {
+    // The setup read again is the state as read: no node edit since.
+    const std::unique_ptr<CSetupDocument> read = m_doc->ReadAgain();
+    return read ? WholeText(read.get()) : nullptr;
+}
+
+const std::shared_ptr<const std::string>& CSetupHistory::Base() {
+    if (m_baseAsRead) {
+        m_base = TextAsRead();
+        m_baseAsRead = false;
+    }
+    return m_base;
+}
 
 void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<QString()>& name) {
     if (!m_doc)
         return;
     constexpr int kShapeHints = kHintItemsAdded | kHintItemsDeleted | kHintItemsReordered | kHintTitleChanged;
-    if (edited && !(hint & kShapeHints) && WatchIsCurrent() && Within(edited, m_watched)) {
+    bool nodeEdit = edited && !(hint & kShapeHints) && WatchIsCurrent() && Within(edited, m_watched);
+    if (nodeEdit && !m_watchedText) {
+        m_watchedText = TextAsRead(m_watchedAsRead);
+        m_watchedAsRead.clear();
+        nodeEdit = m_watchedText != nullptr;
+    }
+    if (nodeEdit) {
         std::string text = CSetupDocument::NodeText(m_watched);
         text.shrink_to_fit();
         auto after = std::make_shared<const NodeText>(NodeText{m_watchedText->place, std::move(text)});
@@ -129,19 +208,24 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
     }
     auto whole = WholeText(m_doc);
     const bool sameShape = m_doc->ShapeChanges() == m_shape;
-    if (m_sinceBase.empty() && *whole == *m_base) {
+    // Straight after reading, a change of the tree's shape changed the text: the state as
+    // read is written only when that change is undone.
+    const bool maybeSame = m_sinceBase.empty() && (sameShape || !m_baseAsRead);
+    if (maybeSame && *whole == *Base()) {
         if (!sameShape) {
             m_shape = m_doc->ShapeChanges();
             m_watched = nullptr;
             m_watchedText.reset();
+            m_watchedAsRead.clear();
         }
         return;
     }
     auto change = std::make_shared<Change>();
     change->whole = whole;
-    change->base = m_base;
+    change->base = m_baseAsRead ? nullptr : m_base;
     change->replay = std::move(m_sinceBase);
     m_base = whole;
+    m_baseAsRead = false;
     m_sinceBase.clear();
     m_sinceBaseBytes = 0;
     m_shape = m_doc->ShapeChanges();
@@ -149,6 +233,7 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
     CZoSEKivBase* watched = sameShape ? m_watched : nullptr;
     m_watched = nullptr;
     m_watchedText.reset();
+    m_watchedAsRead.clear();
     PushStep(std::move(change), name());
     Watch(watched);
 }
@@ -157,8 +242,10 @@ void CSetupHistory::Apply(const Change& change, bool forward) {
     // The window shows the form again, which may watch its node in the state restored.
     CZoSEKivBase* watched = m_watched;
     const std::shared_ptr<const NodeText> watchedText = m_watchedText;
+    const std::vector<int> watchedAsRead = std::move(m_watchedAsRead);
     m_watched = nullptr;
     m_watchedText.reset();
+    m_watchedAsRead.clear();
     CZoSEKivBase* rewatch = nullptr;
     if (!change.whole) {
         const std::shared_ptr<const NodeText>& t = forward ? change.after : change.before;
@@ -173,16 +260,15 @@ void CSetupHistory::Apply(const Change& change, bool forward) {
         // Where the window kept the form, its node's text is known without writing it: the
         // text just read when it is that node, its own when neither holds the other. The
         // nodes are the same ones: a node's text reads back into the same shape.
-        if (!m_watched && watched && watchedText && m_doc->ShapeChanges() == shape) {
-            auto within = [](const std::vector<int>& inner, const std::vector<int>& outer) {
-                return inner.size() >= outer.size() && std::equal(outer.begin(), outer.end(), inner.begin());
-            };
-            if (watchedText->place == t->place) {
+        if (!m_watched && watched && (watchedText || !watchedAsRead.empty()) && m_doc->ShapeChanges() == shape) {
+            const std::vector<int>& place = watchedText ? watchedText->place : watchedAsRead;
+            if (place == t->place) {
                 m_watched = watched;
                 m_watchedText = t;
-            } else if (!within(watchedText->place, t->place) && !within(t->place, watchedText->place)) {
+            } else if (!Overlap(place, t->place)) {
                 m_watched = watched;
                 m_watchedText = watchedText;
+                m_watchedAsRead = watchedAsRead;
             } else {
                 rewatch = watched;
             }
@@ -190,9 +276,12 @@ void CSetupHistory::Apply(const Change& change, bool forward) {
     } else if (forward) {
         m_restore([&] { m_doc->Restore(*change.whole); }, true);
         m_base = change.whole;
+        m_baseAsRead = false;
         m_sinceBase.clear();
         m_sinceBaseBytes = 0;
     } else {
+        if (!change.base)
+            change.base = TextAsRead();
         m_restore(
             [&] {
                 m_doc->Restore(*change.base);
@@ -202,6 +291,7 @@ void CSetupHistory::Apply(const Change& change, bool forward) {
             },
             true);
         m_base = change.base;
+        m_baseAsRead = false;
         m_sinceBase = change.replay;
         m_sinceBaseBytes = 0;
         for (const auto& t : m_sinceBase)
@@ -231,9 +321,10 @@ void CSetupHistory::CollapseIfLarge() {
     // once they outgrow both an eighth of the budget and the whole text, a new whole text is
     // cheaper to keep. (Not sooner: on a large setup the whole text costs far more to write
     // than a large node's, such as a list of every boundary's values.)
-    if (m_sinceBaseBytes <= std::max(m_budget / 8, m_base ? m_base->size() : size_t(0)))
+    if (m_sinceBaseBytes <= std::max(m_budget / 8, m_baseAsRead ? m_baseBytes : m_base->size()))
         return;
     m_base = WholeText(m_doc);
+    m_baseAsRead = false;
     m_sinceBase.clear();
     m_sinceBaseBytes = 0;
 }

@@ -2,7 +2,8 @@
 // show is kept as that node's text before and after; an edit that changes the shape of the
 // tree (counts, rows) or comes from elsewhere keeps the whole text after it, and the state
 // before it as the last whole text plus the node edits made since. The history is bounded
-// by memory, oldest steps dropped first.
+// by memory, oldest steps dropped first. A setup just read writes no text until an edit
+// needs one: the state as read is read again from the file's document instead.
 #pragma once
 
 #include <QString>
@@ -35,8 +36,9 @@ public:
     CSetupHistory(QUndoStack* stack, Restorer restore);
     ~CSetupHistory();
 
-    // An empty history for doc, whose state is the clean one.
-    void Start(CSetupDocument* doc);
+    // An empty history for doc, whose state is the clean one; asRead: doc is as it was read
+    // (CSetupDocument::ReadAgain makes its state again), so that no text is written yet.
+    void Start(CSetupDocument* doc, bool asRead = false);
     // The node whose form is on show: its edits are kept as its own text.
     void Watch(CZoSEKivBase* node);
     // Records what changed since the last record as one step named by name(), asked only
@@ -51,8 +53,15 @@ public:
     // Undo and redo of one step (the stack's commands call these).
     void Apply(const Change& change, bool forward);
 
+    // Whether the first whole text is still to be written (the setup is as read).
+    bool BaseIsDeferred() const { return m_baseAsRead; }
+
 private:
     bool WatchIsCurrent();
+    const std::shared_ptr<const std::string>& Base();
+    std::shared_ptr<const std::string> TextAsRead();
+    bool IsAsRead(const std::vector<int>& place) const;
+    std::shared_ptr<const NodeText> TextAsRead(const std::vector<int>& place);
     void PushStep(std::shared_ptr<const Change> change, const QString& name);
     void DropOldest();
     void AddSinceBase(std::shared_ptr<const NodeText> text);
@@ -65,9 +74,14 @@ private:
     // The last whole text and the node texts restored or recorded since: together the
     // document's present state.
     std::shared_ptr<const std::string> m_base;
+    // m_base is not written yet: it is the state as read.
+    bool m_baseAsRead = false;
+    size_t m_baseBytes = 0;
     std::vector<std::shared_ptr<const NodeText>> m_sinceBase;
     size_t m_sinceBaseBytes = 0;
     CZoSEKivBase* m_watched = nullptr;
     std::shared_ptr<const NodeText> m_watchedText;  // null when not known for this state
+    // A large node as read, whose text is written only when an edit needs it.
+    std::vector<int> m_watchedAsRead;
     unsigned long m_shape = 0;
 };

@@ -87,15 +87,32 @@ CSetupDocument::OpenResult CSetupDocument::FromParsed(paramfile::ParseResult par
     auto doc = std::make_unique<CSetupDocument>();
     doc->m_fileName = fileName;
     doc->m_identity = parsed.identity;
-    void* top = const_cast<paramfile::Section*>(&parsed.document->Root());
-    POSITION pos = 0;
-    for (CZoSEKivBase* c = doc->GetFirstChild(pos); c; c = doc->GetNextChild(pos))
-        c->Load(top);
+    doc->LoadFrom(*parsed.document);
     result.warnings = parsed.document->Warnings();
     doc->m_source = std::move(parsed.document);
     doc->CheckWhatWasRead(result.warnings);
     result.document = std::move(doc);
     return result;
+}
+
+void CSetupDocument::LoadFrom(const paramfile::Document& source) {
+    void* top = const_cast<paramfile::Section*>(&source.Root());
+    POSITION pos = 0;
+    for (CZoSEKivBase* c = GetFirstChild(pos); c; c = GetNextChild(pos))
+        c->Load(top);
+}
+
+std::unique_ptr<CSetupDocument> CSetupDocument::ReadAgain() const {
+    if (!m_source)
+        return nullptr;
+    auto doc = std::make_unique<CSetupDocument>();
+    doc->m_fileName = m_fileName;
+    doc->m_source = m_source;
+    // Reading again warns again of what was reported when the file was opened.
+    const size_t warned = m_source->Warnings().size();
+    doc->LoadFrom(*m_source);
+    m_source->DropWarningsFrom(warned);
+    return doc;
 }
 
 bool CSetupDocument::Restore(const std::string& text) {
@@ -217,14 +234,18 @@ void CSetupDocument::CheckWhatWasRead(std::vector<paramfile::Diagnostic>& warnin
 
 std::string CSetupDocument::ToText() { return ToText({}, {}); }
 
-std::string CSetupDocument::ToText(const std::string& fromFolder, const std::string& toFolder) {
+std::string CSetupDocument::ToText(const std::string& fromFolder, const std::string& toFolder,
+                                   bool* rebased) {
     paramfile::Document out;
     paramfile::Builder builder(out);
     void* h = &builder;
     // Sections of other modules are copied through the builder too, so their names follow.
     if (!fromFolder.empty() && !toFolder.empty() && fromFolder != toFolder)
         builder.MapFileNames([&](std::string_view name) {
-            return RebasedFileName(name, fromFolder, toFolder);
+            std::string to = RebasedFileName(name, fromFolder, toFolder);
+            if (rebased && to != name)
+                *rebased = true;
+            return to;
         });
 
     std::set<CString> written;
@@ -251,10 +272,13 @@ std::string CSetupDocument::ToText(const std::string& fromFolder, const std::str
 }
 
 bool CSetupDocument::SaveAs(const std::string& path, std::string* error, bool* changed,
-                            bool overwrite) {
+                            bool overwrite, bool* rebased) {
     const std::string from = NamesFolder(), to = FolderOf(path);
     const bool moved = !from.empty() && !to.empty() && from != to;
-    const std::string text = moved ? ToText(from, to) : ToText();
+    bool renamed = false;
+    const std::string text = moved ? ToText(from, to, &renamed) : ToText();
+    if (rebased)
+        *rebased = false;
     auto normal = [](const std::string& p) {
         std::error_code ec;
         const std::filesystem::path a = std::filesystem::absolute(p, ec);
@@ -268,17 +292,16 @@ bool CSetupDocument::SaveAs(const std::string& path, std::string* error, bool* c
     m_identity = written;
     m_fileName = path;
     m_dropped.clear();
-    if (moved) {
+    if (renamed) {
         // The nodes and the kept sections take the names as written: the setup is now the
         // file, and saving it again changes nothing.
         paramfile::ParseResult parsed = paramfile::ParseText(text, m_fileName);
         if (parsed.document) {
-            void* top = const_cast<paramfile::Section*>(&parsed.document->Root());
-            POSITION pos = 0;
-            for (CZoSEKivBase* c = GetFirstChild(pos); c; c = GetNextChild(pos))
-                c->Load(top);
+            LoadFrom(*parsed.document);
             m_source = std::move(parsed.document);
         }
+        if (rebased)
+            *rebased = true;
     }
     return true;
 }

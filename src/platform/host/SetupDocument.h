@@ -56,9 +56,12 @@ public:
     // another folder, every relative file name is rewritten to name the same file from there
     // (in the file and in the nodes, RebasedFileName). Saving to the file that was read
     // writes nothing when another program saved it since (changed is then set), unless
-    // overwrite is true.
+    // overwrite is true. rebased is set when a file name was rewritten.
     bool SaveAs(const std::string& path, std::string* error, bool* changed = nullptr,
-                bool overwrite = false);
+                bool overwrite = false, bool* rebased = nullptr);
+    // A new document read again from what this one was read from (its source), in the state
+    // this one had when read; null for a setup that was not read. Costs a load, no parse.
+    std::unique_ptr<CSetupDocument> ReadAgain() const;
 
     // What the file held that no node reads, so that saving drops it (one warning each, also
     // among the warnings of Open). Empty after the first successful save.
@@ -68,6 +71,10 @@ public:
     int ValidateAll();
 
     const std::string& FileName() const { return m_fileName; }
+    // The size of the file as read or last saved; 0 when not known.
+    size_t FileBytes() const {
+        return m_identity.Known() ? static_cast<size_t>(m_identity.size) : 0;
+    }
     // The file as read or last saved from another folder (null for a new setup): its
     // top-level sections that no node owns are kept as they stand there.
     const paramfile::Document* Source() const { return m_source.get(); }
@@ -102,7 +109,10 @@ private:
     // The folder relative file names are taken from: the file's, or the current one for a
     // setup not yet saved.
     std::string NamesFolder() const;
-    std::string ToText(const std::string& fromFolder, const std::string& toFolder);
+    // rebased, when given, is set when a file name was rewritten.
+    std::string ToText(const std::string& fromFolder, const std::string& toFolder,
+                       bool* rebased = nullptr);
+    void LoadFrom(const paramfile::Document& source);
     CZoSEKivBase* OwnerOf(std::string_view sectionName);
     // Reports what loading passed over: content no node read, a module section that is
     // missing or repeated.
@@ -111,8 +121,9 @@ private:
     std::string m_fileName;
     // The file as read or last saved; unknown for a new setup.
     fileio::FileIdentity m_identity;
-    // What was read, for the top-level sections that are kept as they were.
-    std::unique_ptr<paramfile::Document> m_source;
+    // What was read, for the top-level sections that are kept as they were; shared with
+    // the documents read again from it.
+    std::shared_ptr<paramfile::Document> m_source;
     std::vector<paramfile::Diagnostic> m_dropped;
     CMudTransportModuleKiv* m_module = nullptr;
     CModuleSelection* m_moduleSelection = nullptr;

@@ -559,6 +559,11 @@ void Document::AddWarning(Position pos, std::string message) const {
     impl_->warnings.push_back(Diagnostic{impl_->fileName, pos, std::move(message)});
 }
 
+void Document::DropWarningsFrom(std::size_t count) const {
+    if (count < impl_->warnings.size())
+        impl_->warnings.resize(count);
+}
+
 Position Document::End() const {
     return impl_->end;
 }

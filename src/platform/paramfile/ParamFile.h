@@ -148,6 +148,8 @@ public:
 
     const std::vector<Diagnostic>& Warnings() const;
     void AddWarning(Position pos, std::string message) const;
+    // Keeps the first count warnings (a second reading of the document warns again).
+    void DropWarningsFrom(std::size_t count) const;
     // Where the text read ended (its last line); line 0 for a document built in memory.
     Position End() const;
 

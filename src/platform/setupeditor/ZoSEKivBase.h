@@ -166,6 +166,10 @@ public:
     // history can tell an edit of values from one that remade nodes.
     unsigned long ShapeChanges() const { return m_shapeChanges; }
     void NoteShapeChange() { ++m_shapeChanges; }
+    // Counts values that validation corrected (it tells no form), so that the editor records
+    // them only when there are some: checking for them would mean writing the setup.
+    unsigned long Corrections() const { return m_corrections; }
+    void NoteCorrection() { ++m_corrections; }
 
 private:
     struct Entry {
@@ -175,6 +179,7 @@ private:
     std::vector<Entry> m_registry;
     std::vector<ErrorEntry> m_errors;
     unsigned long m_shapeChanges = 0;
+    unsigned long m_corrections = 0;
 };
 
 // Typed registry look-up; the key's owner guarantees the type.

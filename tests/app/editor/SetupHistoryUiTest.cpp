@@ -9,6 +9,7 @@
 #include "fem/BoundaryNamesKiv.h"
 #include "fem/FemInDataKiv.h"
 #include "fem/SimulationPeriodKiv.h"
+#include "forcings/ForcingsWavesKiv.h"
 #include "hydro/HDSourcesKiv.h"
 #include "setupeditor/NavigationTree.h"
 #include "support/UiTestSupport.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -36,8 +38,9 @@ protected:
         doc.GetSources()->SetItemCount(100, 1);
         for (int i = 1; i <= 1000; ++i)
             doc.GetBoundaryNames()->GetItem(i)->Identifier("Boundary " + std::to_string(i));
-        const QString path = m_dir.filePath("large.setup");
-        std::ofstream(path.toStdString()) << doc.ToText();
+        const QString path = Path();
+        // With a comment and another module's section, which the texts keep in place.
+        std::ofstream(path.toStdString()) << "# estuary\nOTHER_MODULE {\n    a = 1\n}\n" << doc.ToText();
         m_window = std::make_unique<CEditorWindow>();
         m_window->SetPrompter([](const CEditorWindow::Prompt&) { return QMessageBox::Cancel; });
         m_window->show();
@@ -48,7 +51,12 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    QString Path() const { return m_dir.filePath("large.setup"); }
     std::string Text() { return m_window->Document().ToText(); }
+    std::string FileText() {
+        std::ifstream in(Path().toStdString(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
     CZoSEDlgBase* Form() { return m_window->CurrentDialog(); }
     QUndoStack* Stack() { return m_window->UndoStack(); }
     // A value stored as a form stores it.
@@ -210,4 +218,95 @@ TEST_F(SetupHistoryTest, RepeatedEditsOfALargeNodeThenACountChangeUndoToTheExact
         m_window->Redo();
         ASSERT_EQ(Text(), states[i]) << "redo to state " << i;
     }
+}
+
+TEST_F(SetupHistoryTest, ASetupJustOpenedWritesItsTextsOnlyWhenAnEditNeedsThem) {
+    // Each run opens the setup afresh with the boundary page on show, then edits: the texts
+    // of the state as read are written only by the edits, and every step undoes exactly.
+    using Edit = std::function<void()>;
+    CZoSEKivBase* conditions = nullptr;
+    const Edit boundaryValue = [&] {
+        ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/BOUNDARY_CONDITIONS"));
+        conditions = m_window->CurrentNode();
+        auto* value = dynamic_cast<CBoundaryConditionsComponentItemKiv*>(conditions->GetChild(3)->GetChild(0));
+        ASSERT_TRUE(value);
+        value->Constant(value->Constant() + 1.0);
+        m_window->UpdateDoc(Form(), kHintValueChanged);
+    };
+    const Edit addBoundary = [&] {
+        ASSERT_TRUE(m_window->SelectPath("DOMAIN/BOUNDARY_NAMES"));
+        for (QPushButton* b : Form()->findChildren<QPushButton*>())
+            if (b->text() == "Add")
+                b->click();
+    };
+    const Edit timeSteps = [&] { SetTimeSteps(41); };
+    const Edit fractions = [&] { SetFractions("1"); };
+    const std::vector<std::pair<const char*, std::vector<Edit>>> runs{
+        {"a count first", {fractions, boundaryValue}},
+        {"rows first", {addBoundary, timeSteps}},
+        {"the large node, another, then a count", {boundaryValue, timeSteps, boundaryValue, fractions}},
+        {"the large node after a count", {timeSteps, fractions, boundaryValue}},
+    };
+    for (const auto& [name, edits] : runs) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(m_window->OpenFile(Path()));
+        ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/BOUNDARY_CONDITIONS"));
+        EXPECT_TRUE(m_window->History().BaseIsDeferred());
+        std::vector<std::string> states{Text()};
+        for (const Edit& edit : edits) {
+            edit();
+            states.push_back(Text());
+        }
+        ASSERT_EQ(Stack()->count(), static_cast<int>(edits.size()));
+        for (size_t i = states.size() - 1; i > 0; --i) {
+            m_window->Undo();
+            ASSERT_TRUE(Text() == states[i - 1]) << "undo to state " << i - 1;
+        }
+        EXPECT_FALSE(m_window->IsModified());
+        for (size_t i = 1; i < states.size(); ++i) {
+            m_window->Redo();
+            ASSERT_TRUE(Text() == states[i]) << "redo to state " << i;
+        }
+    }
+}
+
+TEST_F(SetupHistoryTest, SavingRightAfterOpeningWritesTheSameBytes) {
+    const std::string before = FileText();
+    ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/BOUNDARY_CONDITIONS"));
+    ASSERT_TRUE(m_window->SaveFile(Path()));
+    // Compared whole: a failure would print megabytes.
+    EXPECT_TRUE(FileText() == before);
+    EXPECT_FALSE(m_window->IsModified());
+    // Saved, the history still goes back to the state as read.
+    SetFractions("1");
+    m_window->Undo();
+    EXPECT_TRUE(Text() == before);
+    EXPECT_FALSE(m_window->IsModified());
+}
+
+TEST(SetupHistoryCorrections, AValueValidationCorrectsOnOpeningIsAnEditOfItsOwn) {
+    // The wave database needs wind varying in time: validation sets "No waves".
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("waves.setup");
+    std::ofstream(path.toStdString()) << "HYDRODYNAMIC_WIND {\n    include = 0\n    type = 1\n}\n"
+                                         "MUD_TRANSPORT_MODULE {\n    FORCINGS {\n        WAVES {\n"
+                                         "            type = 2\n        }\n    }\n}\n";
+    CEditorWindow window;
+    window.SetPrompter([](const CEditorWindow::Prompt&) { return QMessageBox::Cancel; });
+    window.show();
+    ASSERT_TRUE(window.OpenFile(path));
+    CForcingsWavesKiv* waves = WavesSection(window.Document().Module());
+    ASSERT_TRUE(waves);
+    EXPECT_EQ(waves->WaveType(), 0);
+    EXPECT_TRUE(window.IsModified());
+    EXPECT_EQ(window.UndoStack()->undoText(), "Corrections by validation");
+    window.Undo();
+    EXPECT_EQ(waves->WaveType(), 2);
+    EXPECT_FALSE(window.IsModified());
+    window.Redo();
+    // Nothing left to correct: validating again adds no step.
+    window.Validate();
+    EXPECT_EQ(window.UndoStack()->count(), 1);
+    EXPECT_EQ(waves->WaveType(), 0);
 }

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 #include "core/MudTransportModuleKiv.h"
+#include "fem/BoundaryNamesKiv.h"
 #include "fem/DomainKiv.h"
+#include "fem/SimulationPeriodKiv.h"
 #include "host/ModuleSelection.h"
 #include "support/TestFolder.h"
 
@@ -38,6 +40,32 @@ TEST(SetupDocument, ForeignSectionsKeepTheirContentAndPlace) {
     // Saving what was saved changes nothing.
     auto again = Load(out);
     EXPECT_EQ(again->ToText(), out);
+}
+
+TEST(SetupDocument, ReadingAgainGivesTheStateAsReadWhateverWasEditedSince) {
+    // Keywords left out take their defaults, a value of the wrong type warns; a foreign
+    // section and a comment come along.
+    CSetupDocument::OpenResult r = CSetupDocument::FromText(
+        "# kept\nOTHER {\n    a = 1\n}\nSIMULATION_PERIOD {\n    number_of_time_steps = \"x\"\n}\n"
+        "MUD_TRANSPORT_MODULE {\n}\n",
+        "a.setup");
+    ASSERT_TRUE(r.document);
+    CSetupDocument& doc = *r.document;
+    const std::string asRead = doc.ToText();
+    const size_t warned = doc.Source()->Warnings().size();
+    ASSERT_GT(warned, 0u);
+    doc.GetPeriod()->TimeStepCount(12);
+    doc.GetBoundaryNames()->SetItemCount(3, 1);
+    ASSERT_NE(doc.ToText(), asRead);
+
+    std::unique_ptr<CSetupDocument> again = doc.ReadAgain();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->ToText(), asRead);
+    EXPECT_EQ(again->FileName(), "a.setup");
+    // The second reading's warnings were told when the file was opened.
+    EXPECT_EQ(doc.Source()->Warnings().size(), warned);
+    // A new setup was read from nothing.
+    EXPECT_FALSE(CSetupDocument().ReadAgain());
 }
 
 TEST(SetupDocument, ModuleAloneTakesTheHostDefaults) {
