@@ -85,6 +85,8 @@ fuzz-ci: build/fuzz/build.ninja
 	build/fuzz/fuzz/datafile_fuzz -max_total_time=60 -rss_limit_mb=2048 build/fuzz/corpus-datafile fuzz/corpus-datafile
 	mkdir -p build/fuzz/corpus-netcdf
 	build/fuzz/fuzz/netcdf_header_fuzz -max_total_time=60 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 build/fuzz/corpus-netcdf fuzz/corpus-netcdf
+	mkdir -p build/fuzz/corpus-ugrid
+	build/fuzz/fuzz/ugrid_fuzz -max_total_time=60 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 -dict=fuzz/ugrid.dict build/fuzz/corpus-ugrid fuzz/corpus-ugrid
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -43,13 +43,43 @@ public:
         for (const Var& v : m_vars)
             if (v.begin < m_pos)
                 Malformed("variable " + v.name + " begins inside the header");
+        Records();
     }
 
 private:
     struct Var {
         std::string name;
         std::uint64_t begin = 0;
+        std::uint64_t recordBytes = 0;  // of one record; 0 for a variable without records
+        bool record = false;
     };
+
+    // The library reads records past the end of a cut file as zeros, so every record the
+    // header counts must be in the file. Records follow one another, each variable's padded
+    // to four bytes, but a lone record variable's are packed.
+    void Records() {
+        const Var* first = nullptr;
+        std::uint64_t recsize = 0;
+        for (const Var& v : m_vars)
+            if (v.record) {
+                first = first ? first : &v;
+                const std::uint64_t padded = v.recordBytes + (4 - v.recordBytes % 4) % 4;
+                recsize = std::min(recsize + padded, m_size + 1);
+            }
+        if (!first || m_numrecs == 0)
+            return;
+        if (recsize == first->recordBytes + (4 - first->recordBytes % 4) % 4)
+            recsize = first->recordBytes;
+        for (const Var& v : m_vars) {
+            // begin + (numrecs - 1) * recsize + one record must not pass the end; the first
+            // record was checked to fit when the variable was read.
+            const std::uint64_t room = m_size - v.begin - v.recordBytes;
+            if (v.record && recsize != 0 && m_numrecs - 1 > room / recsize)
+                Fail("variable " + v.name + " claims " + std::to_string(m_numrecs) + " records of " +
+                     std::to_string(v.recordBytes) + " bytes from offset " + std::to_string(v.begin) +
+                     ", " + std::to_string(recsize) + " bytes apart");
+        }
+    }
 
     [[noreturn]] void Fail(const std::string& why) const {
         throw Bad{why + ", more than the file's " + FormatSize(static_cast<std::int64_t>(m_size)) +
@@ -197,6 +227,8 @@ private:
             // The largest vsize stands for "too large to say" in the older formats.
             if (vsize > m_size && !(vsize == 0xFFFFFFFF && !m_data64))
                 Fail("variable " + v.name + " claims a size of " + std::to_string(vsize) + " bytes");
+            v.record = record;
+            v.recordBytes = record ? bytes : 0;
             m_vars.push_back(std::move(v));
         }
     }

@@ -352,6 +352,14 @@ std::vector<int> Chain(const std::vector<std::pair<int, int>>& edges, int code) 
         const int to = adj[0] != prev ? adj[0] : (adj.size() > 1 ? adj[1] : -1);
         if (to < 0)
             break;
+        // Back at the start: a ring. Only the last edge may close it, else the walk would go
+        // round again and lose the edges it never reached; two edges are one edge twice.
+        if (to == start) {
+            if (step + 1 < edges.size())
+                break;
+            if (edges.size() == 2)
+                throw Fail{"boundary code " + std::to_string(code) + " lists an edge twice"};
+        }
         line.push_back(to);
         prev = at;
         at = to;

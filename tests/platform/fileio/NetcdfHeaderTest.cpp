@@ -146,3 +146,67 @@ TEST(NetcdfHeader, FilesOfEveryFormatPassAndSpoiltOnesNeverReachTheLibrary) {
               path + ": is not a valid netCDF file: it claims 2130706435 dimensions, more than the file's " +
                   size + " hold");
 }
+
+// The library reads records past the end of a cut file as zeros: a mesh along the record
+// dimension then gained nodes at 0,0. Files it wrote pass, however their records are laid out
+// (a lone record variable's packed, several padded to four bytes); one record more than the
+// file holds, or the file cut inside its last record's values, is refused.
+TEST(NetcdfHeader, EveryRecordTheHeaderCountsIsInTheFile) {
+    const struct {
+        const char* name;
+        int mode;
+        std::vector<nc_type> types;  // record variables of 1, 3 or 1 values a record
+    } cases[] = {
+        {"lone short", NC_CLOBBER, {NC_SHORT}},
+        {"lone byte, 64-bit offset", NC_CLOBBER | NC_64BIT_OFFSET, {NC_BYTE}},
+        {"short, double and a table", NC_CLOBBER, {NC_SHORT, NC_DOUBLE, NC_INT}},
+        {"byte and short, 64-bit data", NC_CLOBBER | NC_64BIT_DATA, {NC_BYTE, NC_SHORT}},
+    };
+    const testsupport::TestFolder folder;
+    const std::string path = folder.Path("records.nc");
+    for (const auto& c : cases) {
+        int nc = 0, rec = 0, three = 0, fixed = 0;
+        ASSERT_EQ(nc_create(path.c_str(), c.mode, &nc), NC_NOERR);
+        nc_def_dim(nc, "time", NC_UNLIMITED, &rec);
+        nc_def_dim(nc, "three", 3, &three);
+        nc_def_var(nc, "fixed", NC_DOUBLE, 1, &three, &fixed);
+        std::vector<int> vars(c.types.size());
+        for (std::size_t i = 0; i < vars.size(); ++i) {
+            const int dims[2] = {rec, three};
+            const std::string name = "v" + std::to_string(i);
+            nc_def_var(nc, name.c_str(), c.types[i], i == 2 ? 2 : 1, dims, &vars[i]);
+        }
+        nc_enddef(nc);
+        const int values[3] = {1, 2, 3};
+        for (std::size_t r = 0; r < 5; ++r)
+            for (std::size_t i = 0; i < vars.size(); ++i) {
+                const std::size_t start[2] = {r, 0}, count[2] = {1, i == 2 ? 3u : 1u};
+                nc_put_vara_int(nc, vars[i], start, count, values);
+            }
+        ASSERT_EQ(nc_close(nc), NC_NOERR);
+        const std::string whole = testsupport::ReadFile(path);
+        EXPECT_EQ(fileio::CheckNetcdfHeader(whole).problem, "") << c.name;
+
+        // numrecs is the big-endian count after the magic: 4 bytes, 8 in the 64-bit data format.
+        std::string more = whole;
+        more[(c.mode & NC_64BIT_DATA) ? 11 : 7] = 6;
+        EXPECT_NE(fileio::CheckNetcdfHeader(more).problem.find("claims 6 records of"), std::string::npos)
+            << c.name << ": " << fileio::CheckNetcdfHeader(more).problem;
+        // The last record may end in padding; four bytes less cut into its values.
+        const std::string cut = whole.substr(0, whole.size() - 4);
+        EXPECT_NE(fileio::CheckNetcdfHeader(cut).problem.find("claims 5 records of"), std::string::npos)
+            << c.name << ": " << fileio::CheckNetcdfHeader(cut).problem;
+    }
+
+    // A UGRID mesh whose nodes lie along the record dimension, with two records more claimed.
+    std::string bytes =
+        testsupport::ReadFile(std::string(MUD_SOURCE_DIR) + "/fuzz/corpus-ugrid/record-nodes.nc");
+    bytes[7] = 7;
+    testsupport::WriteFile(path, bytes);
+    const MeshReadResult r = ReadMeshFile(path);
+    EXPECT_FALSE(r.mesh);
+    EXPECT_NE(r.error.find("is not a valid netCDF file: variable x claims 7 records of 4 bytes"),
+              std::string::npos)
+        << r.error;
+}
+

@@ -465,6 +465,20 @@ TEST(MeshUgrid, BadFilesGiveTheReason) {
              s.edgeCodes = {2, 3, 3, 2};
          },
          "is not one connected line"},
+        // Walked from a node of the first ring, the second was never reached: the line went
+        // round the first twice and the second ring was lost.
+        {"two rings of one code",
+         [](testsupport::UgridSpec& s) {
+             s.edges = {1, 2, 2, 3, 3, 1, 4, 5, 5, 6, 6, 4};
+             s.edgeCodes = {2, 2, 2, 2, 2, 2};
+         },
+         "boundary code 2 is not one connected line"},
+        {"an edge listed twice",
+         [](testsupport::UgridSpec& s) {
+             s.edges = {1, 2, 2, 1};
+             s.edgeCodes = {2, 2};
+         },
+         "boundary code 2 lists an edge twice"},
     };
     const std::string path = Temp("bad.nc");
     for (const Case& c : cases) {
@@ -495,6 +509,45 @@ TEST(MeshUgrid, ADimensionFarBeyondTheFileIsRefusedNotAllocated) {
     EXPECT_FALSE(r.mesh);
     EXPECT_EQ(r.error, path + ": more nodes than can be read (2147483648)");
     std::remove(path.c_str());
+}
+
+// The fuzzer's seed files, written by ncgen rather than by the library's writing calls: the
+// three classic formats, 64-bit face tables, NaN fill, boundaries by flag_meanings.
+TEST(MeshUgrid, FilesWrittenByNcgen) {
+    struct Case {
+        const char* file;
+        size_t nodes, elements, quads, missing;
+        double zMin, zMax;
+        std::vector<std::string> boundaries;
+        const char* projection;
+    };
+    const Case cases[] = {
+        {"triangles.nc", 4, 2, 0, 0, -7, -4, {}, ""},
+        {"quads-fill-start1.nc", 7, 3, 2, 1, -4, -2, {}, ""},
+        {"boundaries.nc", 6, 4, 0, 0, -3.5, -1, {"sea side", "river Mouth"}, ""},
+        {"grid-mapping.nc", 5, 2, 1, 0, -5, -3, {}, "EPSG:28992"},
+        {"geographic-wkt.nc", 5, 2, 1, 1, -2.5, -1, {}, "LONG/LAT"},
+        // Packed: 100 * 0.01 - 10 and 500 * 0.01 - 10.
+        {"record-nodes.nc", 5, 3, 0, 1, -9, -5, {}, ""},
+        {"unnamed-boundary-proj4.nc", 4, 1, 1, 0, -13, -10, {"Boundary 1"}, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = std::string(MUD_SOURCE_DIR) + "/fuzz/corpus-ugrid/" + c.file;
+        const MeshReadResult r = ReadMeshFile(path);
+        ASSERT_TRUE(r.mesh) << r.error;
+        const CMesh& m = *r.mesh;
+        EXPECT_EQ(m.NodeCount(), c.nodes) << c.file;
+        EXPECT_EQ(m.ElementCount(), c.elements) << c.file;
+        EXPECT_EQ(m.QuadrilateralCount(), c.quads) << c.file;
+        EXPECT_EQ(m.MissingBedLevelCount(), c.missing) << c.file;
+        EXPECT_DOUBLE_EQ(m.Extent().zMin, c.zMin) << c.file;
+        EXPECT_DOUBLE_EQ(m.Extent().zMax, c.zMax) << c.file;
+        EXPECT_EQ(m.projection, c.projection) << c.file;
+        std::vector<std::string> names;
+        for (const MeshBoundary& b : m.boundaries)
+            names.push_back(b.name);
+        EXPECT_EQ(names, c.boundaries) << c.file;
+    }
 }
 
 TEST(MeshIndex, FindsTheElementUnderAPointAndOnlyNearbyElements) {
