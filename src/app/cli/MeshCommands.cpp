@@ -5,6 +5,7 @@
 #include "mesh/MeshReader.h"
 
 #include <charconv>
+#include <cmath>
 #include <iostream>
 #include <memory>
 
@@ -21,9 +22,13 @@ const char* const kMeshHelp =
     "--json prints one JSON document instead (docs/json.md).\n";
 
 // The shortest text that reads back to the same number.
+// Coordinates as written, 500000 rather than the shorter 5e+05; exponents only for the extremes.
 std::string Number(double v) {
-    char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    char buf[64];
+    const double a = std::fabs(v);
+    const auto format = v == 0 || (a >= 1e-4 && a < 1e15) ? std::chars_format::fixed
+                                                          : std::chars_format::general;
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, format);
     return ec == std::errc() ? std::string(buf, end) : std::string("?");
 }
 

@@ -5,9 +5,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace {
+
+// An EPSG code as PROJ gives it; 0 for what is not a number of int's range.
+int EpsgNumber(const char* code) {
+    int n = 0;
+    const char* end = code + std::strlen(code);
+    const auto [ptr, ec] = std::from_chars(code, end, n);
+    return ec == std::errc() && ptr == end ? n : 0;
+}
 
 std::vector<ProjectionEntry> MakeEntries() {
     std::vector<ProjectionEntry> e;
@@ -136,7 +145,7 @@ int CZoMapProjection::EpsgOfDefinition(const std::string& definition) {
         const char* auth = proj_get_id_auth_name(crs, 0);
         const char* code = proj_get_id_code(crs, 0);
         if (auth && code && std::string(auth) == "EPSG") {
-            epsg = std::atoi(code);
+            epsg = EpsgNumber(code);
         } else {
             int* confidence = nullptr;
             // 70 and above: PROJ's "likely" match; the best comes first.
@@ -144,7 +153,7 @@ int CZoMapProjection::EpsgOfDefinition(const std::string& definition) {
                 if (proj_list_get_count(list) > 0 && confidence[0] >= 70) {
                     PJ* match = proj_list_get(ctx, list, 0);
                     if (const char* c = match ? proj_get_id_code(match, 0) : nullptr)
-                        epsg = std::atoi(c);
+                        epsg = EpsgNumber(c);
                     proj_destroy(match);
                 }
                 proj_int_list_destroy(confidence);

@@ -46,6 +46,15 @@ TEST_F(MeshCli, InfoOfAUgridFile) {
                          "open boundaries: 0\nnotes:\n  bed level: none found"),
               std::string::npos)
         << r.out;
+
+    // Round coordinates as written, not in their shortest form (5e+05).
+    s.x = {500000, 500100, 500100, 500000};
+    s.y = {5e6, 5e6, 5000100, 5000100};
+    s.epsg = 32632;
+    ASSERT_TRUE(testsupport::WriteUgrid(path, s));
+    const std::string out = Mudsetup("mesh info " + path).out;
+    EXPECT_NE(out.find("x: 500000 to 500100\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("y: 5000000 to 5000100\n"), std::string::npos) << out;
 }
 
 TEST_F(MeshCli, InfoSaysWhereTheBedLevelIsMissingAndWhatWasPassedOver) {
