@@ -573,8 +573,9 @@ namespace {
 // Values past the last one read of a found keyword ("count = 3, 4"). A keyword found but
 // none of whose values was read through a look-up is left alone: its reader looked only
 // at whether it is there.
-std::optional<Diagnostic> ExtraValues(const Document::Impl& d, std::uint32_t at,
-                                      const std::string& path) {
+// path() gives the section's path, made only for a message: most keywords have none.
+template <class PathOf>
+std::optional<Diagnostic> ExtraValues(const Document::Impl& d, std::uint32_t at, const PathOf& path) {
     const Keyword& k = d.keywords[at];
     const std::uint32_t read = d.ValuesRead(at);
     const auto count = static_cast<std::uint32_t>(k.ParamCount());
@@ -583,7 +584,7 @@ std::optional<Diagnostic> ExtraValues(const Document::Impl& d, std::uint32_t at,
     const std::string first = std::to_string(read + 1);
     const std::string last = std::to_string(count);
     return Diagnostic{d.fileName, k.ParamPos(static_cast<int>(read)),
-                      Cat("'", k.Name(), "' in ", path, " holds ", last, " values where ",
+                      Cat("'", k.Name(), "' in ", path(), " holds ", last, " values where ",
                           std::to_string(read), read == 1 ? " is" : " are", " read: ",
                           read + 1 == count ? Cat("value ", last, " is")
                                             : Cat("values ", first, " to ", last, " are"),
@@ -598,17 +599,31 @@ std::vector<Diagnostic> UnreadEntries(const Section& section, const std::string&
     if (!doc)
         return out;
     const Document::Impl& d = doc->impl();
-    struct Todo {
+    // The sections walked, each with its parent's place here: a path is put together only
+    // for a message, not for every section of a large setup.
+    struct Visit {
         const Section* section;
-        std::string path;
+        std::size_t parent;
+        std::uint32_t name;
     };
-    std::vector<Todo> todo{{&section, path}};
+    std::vector<Visit> visits{{&section, 0, 0}};
+    auto pathOf = [&](std::size_t v) {
+        std::vector<std::uint32_t> names;
+        for (; v != 0; v = visits[v].parent)
+            names.push_back(visits[v].name);
+        std::string p = path;
+        for (auto it = names.rbegin(); it != names.rend(); ++it)
+            p = Cat(p, "/", d.names[*it]);
+        return p;
+    };
+    std::vector<std::size_t> todo{0};
     std::unordered_set<std::uint32_t> foundNames[2]; // [1] sections
     while (!todo.empty()) {
-        const Todo t = std::move(todo.back());
+        const std::size_t v = todo.back();
         todo.pop_back();
-        const std::uint32_t* e = d.entries.data() + Access::FirstEntry(*t.section);
-        const std::uint32_t n = Access::EntryCount(*t.section);
+        const Section& current = *visits[v].section;
+        const std::uint32_t* e = d.entries.data() + Access::FirstEntry(current);
+        const std::uint32_t n = Access::EntryCount(current);
         bool namesKnown = false;
         for (std::uint32_t i = 0; i < n; ++i) {
             const bool isSection = (e[i] & kSectionBit) != 0;
@@ -616,10 +631,13 @@ std::vector<Diagnostic> UnreadEntries(const Section& section, const std::string&
             const std::uint32_t name =
                 isSection ? Access::NameId(d.sections[at]) : Access::NameId(d.keywords[at]);
             if (d.WasFound(at, isSection)) {
-                if (isSection)
-                    todo.push_back({&d.sections[at], Cat(t.path, "/", d.names[name])});
-                else if (std::optional<Diagnostic> extra = ExtraValues(d, at, t.path))
+                if (isSection) {
+                    visits.push_back({&d.sections[at], v, name});
+                    todo.push_back(visits.size() - 1);
+                } else if (std::optional<Diagnostic> extra =
+                               ExtraValues(d, at, [&] { return pathOf(v); })) {
                     out.push_back(std::move(*extra));
+                }
                 continue;
             }
             if (!namesKnown) {
@@ -639,9 +657,9 @@ std::vector<Diagnostic> UnreadEntries(const Section& section, const std::string&
             const Position pos = isSection ? d.sections[at].Pos() : d.keywords[at].Pos();
             std::string message =
                 foundNames[isSection].count(name)
-                    ? Cat(what, " '", d.names[name], "' repeated in ", t.path,
+                    ? Cat(what, " '", d.names[name], "' repeated in ", pathOf(v),
                           ": only the first is read, this one is dropped on saving")
-                    : Cat("unknown ", what, " '", d.names[name], "' in ", t.path,
+                    : Cat("unknown ", what, " '", d.names[name], "' in ", pathOf(v),
                           ": not read, dropped on saving");
             out.push_back(Diagnostic{d.fileName, pos, std::move(message)});
         }
