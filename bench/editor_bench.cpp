@@ -3,6 +3,7 @@
 // change for undo, taking it back, and showing the form of a selected node (create, fill,
 // lay out). Prints tables; times are wall-clock medians of repeated runs.
 #include "EditorWindow.h"
+#include "SetupGenerator.h"
 #include "PreferencesDialog.h"
 #include "SetupHistory.h"
 #include "core/MudTransportModuleKiv.h"
@@ -35,21 +36,6 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
-// 8 fractions, 12 layers, n boundaries and n sources.
-std::string LargeSetup(int n) {
-    CSetupDocument doc;
-    CParameterSelectionKiv* model = ModelDefinition(doc.Module());
-    model->NumberOfFractions(8);
-    model->NumberOfLayers(12);
-    doc.GetBoundaryNames()->SetItemCount(n, 1);
-    doc.GetSources()->SetItemCount(n, 1);
-    for (int i = 1; i <= n; ++i) {
-        doc.GetBoundaryNames()->GetItem(i)->Identifier("Boundary " + std::to_string(i));
-        doc.GetSources()->GetItem(i)->Name("Source " + std::to_string(i));
-    }
-    return doc.ToText();
 }
 
 struct Times {
@@ -200,7 +186,7 @@ void MeasureOpen(const QString& self, const QString& example) {
     std::vector<Setup> setups{{"examples/estuary.setup", example}};
     for (int n : {10, 1000, 10000}) {
         const std::string path = "/tmp/editor_bench_open_" + std::to_string(n) + ".setup";
-        WriteFile(path, LargeSetup(n));
+        WriteFile(path, LargeSetupText(n));
         setups.push_back({"8 fractions, 12 layers, " + std::to_string(n) + " boundaries and sources",
                           QString::fromStdString(path)});
     }
@@ -246,7 +232,7 @@ int main(int argc, char** argv) {
         return OpenOnce(QString::fromLocal8Bit(argv[2]));
     // A large setup written to a file, to open by hand or under a profiler.
     if (argc == 4 && std::string(argv[1]) == "--write") {
-        WriteFile(argv[3], LargeSetup(std::atoi(argv[2])));
+        WriteFile(argv[3], LargeSetupText(std::atoi(argv[2])));
         return 0;
     }
     const QString example = QStringLiteral(MUD_SOURCE_DIR "/examples/estuary.setup");
@@ -268,7 +254,7 @@ int main(int argc, char** argv) {
     }
     for (int n : {1000, 10000}) {
         const std::string path = "/tmp/editor_bench_" + std::to_string(n) + ".setup";
-        WriteFile(path, LargeSetup(n));
+        WriteFile(path, LargeSetupText(n));
         CEditorWindow window;
         window.show();
         if (!window.OpenFile(QString::fromStdString(path)))
