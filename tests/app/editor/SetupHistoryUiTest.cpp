@@ -331,7 +331,8 @@ TEST(SetupHistoryAsRead, UndoComesBackToPointsImportedOnOpeningThoughTheFileChan
     const std::string opened = window.Document().ToText();
     ASSERT_NE(opened.find("\"second\""), std::string::npos);
 
-    for (const char* change : {static_cast<const char*>("7 8 9 other\n"), static_cast<const char*>(nullptr)}) {
+    const char* const changes[] = {"7 8 9 other\n", nullptr};  // null: the file removed
+    for (const char* change : changes) {
         SCOPED_TRACE(change ? "file changed" : "file removed");
         if (change)
             std::ofstream(points) << change;
