@@ -252,6 +252,9 @@ void CMTOutputItemMainKiv::ReadData(void* h) {
     if (void* area = kivSectionByNameNum(h, "AREA", 1))
         ReadArea(area);
     if (m_inputFormat == 2) {
+        // Whether or not it imports, the state read depends on the file as it is now.
+        if (m_root)
+            m_root->NoteOutsideRead();
         std::vector<double> x, y, z;
         std::vector<CString> names;
         CString error;

@@ -113,7 +113,9 @@ CSetupHistory::~CSetupHistory() = default;
 void CSetupHistory::Start(CSetupDocument* doc, bool asRead) {
     m_stack->clear();
     m_doc = doc;
-    m_baseAsRead = asRead && doc->Source();
+    // A setup whose loading read other files (points imported) cannot be read again to the
+    // same state: its text is written now.
+    m_baseAsRead = asRead && doc->Source() && doc->OutsideReads() == 0;
     m_base = m_baseAsRead ? nullptr : WholeText(doc);
     m_baseBytes = m_baseAsRead ? doc->FileBytes() : m_base->size();
     m_sinceBase.clear();

@@ -37,7 +37,8 @@ public:
     ~CSetupHistory();
 
     // An empty history for doc, whose state is the clean one; asRead: doc is as it was read
-    // (CSetupDocument::ReadAgain makes its state again), so that no text is written yet.
+    // (CSetupDocument::ReadAgain makes its state again, unless loading read other files), so
+    // that no text is written yet.
     void Start(CSetupDocument* doc, bool asRead = false);
     // The node whose form is on show: its edits are kept as its own text.
     void Watch(CZoSEKivBase* node);

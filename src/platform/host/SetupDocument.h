@@ -60,7 +60,8 @@ public:
     bool SaveAs(const std::string& path, std::string* error, bool* changed = nullptr,
                 bool overwrite = false, bool* rebased = nullptr);
     // A new document read again from what this one was read from (its source), in the state
-    // this one had when read; null for a setup that was not read. Costs a load, no parse.
+    // this one had when read, provided loading read no other file (OutsideReads); null for a
+    // setup that was not read. Costs a load, no parse.
     std::unique_ptr<CSetupDocument> ReadAgain() const;
 
     // What the file held that no node reads, so that saving drops it (one warning each, also

@@ -170,6 +170,10 @@ public:
     // them only when there are some: checking for them would mean writing the setup.
     unsigned long Corrections() const { return m_corrections; }
     void NoteCorrection() { ++m_corrections; }
+    // Counts files other than the setup that loading read into nodes (an output's point
+    // file): the setup read again need not come back to the same state.
+    unsigned long OutsideReads() const { return m_outsideReads; }
+    void NoteOutsideRead() { ++m_outsideReads; }
 
 private:
     struct Entry {
@@ -180,6 +184,7 @@ private:
     std::vector<ErrorEntry> m_errors;
     unsigned long m_shapeChanges = 0;
     unsigned long m_corrections = 0;
+    unsigned long m_outsideReads = 0;
 };
 
 // Typed registry look-up; the key's owner guarantees the type.

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -309,4 +310,41 @@ TEST(SetupHistoryCorrections, AValueValidationCorrectsOnOpeningIsAnEditOfItsOwn)
     window.Validate();
     EXPECT_EQ(window.UndoStack()->count(), 1);
     EXPECT_EQ(waves->WaveType(), 0);
+}
+
+TEST(SetupHistoryAsRead, UndoComesBackToPointsImportedOnOpeningThoughTheFileChangedSince) {
+    // Opening imports an output's point file: the state as read holds those points, whatever
+    // the file holds when an undo needs that state again.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string points = dir.filePath("points.xyz").toStdString();
+    std::ofstream(points) << "1 2 3 first\n4 5 6 second\n";
+    const QString path = dir.filePath("outputs.setup");
+    std::ofstream(path.toStdString()) << "MUD_TRANSPORT_MODULE {\n    OUTPUTS {\n"
+                                         "        ZoSEKivListItemCount = 1\n        number_of_outputs = 1\n"
+                                         "        OUTPUT_1 {\n            input_file_name = 'points.xyz'\n"
+                                         "            input_format = 2\n        }\n    }\n}\n";
+    CEditorWindow window;
+    window.SetPrompter([](const CEditorWindow::Prompt&) { return QMessageBox::Cancel; });
+    window.show();
+    ASSERT_TRUE(window.OpenFile(path));
+    const std::string opened = window.Document().ToText();
+    ASSERT_NE(opened.find("\"second\""), std::string::npos);
+
+    const char* const changes[] = {"7 8 9 other\n", nullptr};  // null: the file removed
+    for (const char* change : changes) {
+        SCOPED_TRACE(change ? "file changed" : "file removed");
+        if (change)
+            std::ofstream(points) << change;
+        else
+            std::filesystem::remove(points);
+        ASSERT_TRUE(window.SelectPath("MUD_TRANSPORT_MODULE/MODEL_DEFINITION"));
+        auto* fractions = uitest::Child<QLineEdit>(window.CurrentDialog(), "fractions");
+        fractions->setFocus();
+        uitest::Enter(fractions, "2");
+        ASSERT_NE(window.Document().ToText(), opened);
+        window.Undo();
+        EXPECT_TRUE(window.Document().ToText() == opened) << window.Document().ToText();
+        EXPECT_FALSE(window.IsModified());
+    }
 }
