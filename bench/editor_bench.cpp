@@ -145,6 +145,7 @@ void MeasureForms(CEditorWindow& window) {
 int OpenOnce(const QString& path) {
     auto t0 = Clock::now();
     CEditorWindow window;
+    window.KeepSetupUntilExit();  // as the editor does
     window.SetPrompter([](const CEditorWindow::Prompt& p) {
         std::fprintf(stderr, "editor_bench: %s\n", qPrintable(p.text));
         return QMessageBox::Cancel;
@@ -176,7 +177,7 @@ void WriteFile(const std::string& path, const std::string& text) {
     }
 }
 
-// Opening each setup in a fresh process, three times: the median of the time to the page
+// Opening each setup in a fresh process, five times: the median of the time to the page
 // drawn, of the whole process, and the largest peak memory.
 void MeasureOpen(const QString& self, const QString& example) {
     struct Setup {
@@ -190,12 +191,19 @@ void MeasureOpen(const QString& self, const QString& example) {
         setups.push_back({"8 fractions, 12 layers, " + std::to_string(n) + " boundaries and sources",
                           QString::fromStdString(path)});
     }
+    for (int n : {1000, 10000}) {
+        const std::string path = "/tmp/editor_bench_open_compact_" + std::to_string(n) + ".setup";
+        WriteFile(path, CompactSetupText(n));
+        setups.push_back({"the same, " + std::to_string(n) + ", values per boundary and source left to their defaults",
+                          QString::fromStdString(path)});
+    }
     std::printf("\n| setup | open ms (page drawn) | whole process ms | peak MB |\n|---|---|---|---|\n");
     double small = 0;
+    std::vector<std::string> ratios;
     for (const Setup& s : setups) {
         std::vector<double> open, whole;
         long peak = 0;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 5; ++i) {
             QProcess child;
             QElapsedTimer timer;
             timer.start();
@@ -214,9 +222,12 @@ void MeasureOpen(const QString& self, const QString& example) {
         std::printf("| %s | %.1f | %.1f | %.1f |\n", s.name.c_str(), Median(open), Median(whole), peak / 1024.0);
         if (s.name.find(" 10 boundaries") != std::string::npos)
             small = Median(whole);
-        else if (s.name.find(" 10000 boundaries") != std::string::npos && small > 0)
-            std::printf("\n10,000 against 10 boundaries, whole process: %.1f times\n", Median(whole) / small);
+        else if (s.name.find(" 10000") != std::string::npos && small > 0)
+            ratios.push_back(s.name + " against 10 boundaries, whole process: " +
+                             std::to_string(Median(whole) / small).substr(0, 4) + " times");
     }
+    for (const std::string& r : ratios)
+        std::printf("\n%s\n", r.c_str());
     for (const Setup& s : setups)
         if (s.path != example)
             std::remove(s.path.toStdString().c_str());
@@ -233,6 +244,10 @@ int main(int argc, char** argv) {
     // A large setup written to a file, to open by hand or under a profiler.
     if (argc == 4 && std::string(argv[1]) == "--write") {
         WriteFile(argv[3], LargeSetupText(std::atoi(argv[2])));
+        return 0;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--write-compact") {
+        WriteFile(argv[3], CompactSetupText(std::atoi(argv[2])));
         return 0;
     }
     const QString example = QStringLiteral(MUD_SOURCE_DIR "/examples/estuary.setup");

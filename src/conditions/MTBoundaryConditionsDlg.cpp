@@ -15,21 +15,14 @@ CMTBoundaryConditionsDlg::CMTBoundaryConditionsDlg(QWidget* parent)
 }
 
 void CMTBoundaryConditionsDlg::Initialize() {
-    if (auto* list = Section<CMTBoundaryConditionsKiv>()) {
+    // The grid fits itself to its contents whenever it is drawn anew.
+    if (auto* list = Section<CMTBoundaryConditionsKiv>())
         m_grid->Initialize(this, list);
-        FitGrid();
-    }
     CZoSEDlgBase::Initialize();
     HideCaption(1);
 }
 
-// Columns to their contents (the grid samples a bounded number of rows).
-void CMTBoundaryConditionsDlg::FitGrid() { m_grid->FitToContents(); }
-
 void CMTBoundaryConditionsDlg::SetData() {
     CZoSEDlgBase::SetData();
-    const int before = m_grid->GetRowCount();
     m_grid->Redraw();
-    if (m_grid->GetRowCount() != before)
-        FitGrid();
 }

@@ -15,6 +15,5 @@ public:
     CMTBoundaryConditionsGridDlg* Grid() const { return m_grid; }
 
 private:
-    void FitGrid();
     CMTBoundaryConditionsGridDlg* m_grid;
 };

@@ -22,7 +22,7 @@ CMTSourceItemSubKiv::CMTSourceItemSubKiv(CZoSEKivBase* parent)
     int number = 1;
     if (auto* source = dynamic_cast<CZoSEKivListBaseInterface*>(parent))
         number = source->GetItemCount() + 1;
-    SetTitle(FormatString("Fraction %d", number));
+    SetTitle("Fraction " + std::to_string(number));
     m_value = new CFemInDataKiv("", GetTitlePattern(), 1, false, false, 0.0, 100403, this);
     AddChild(m_value);
 }
@@ -59,7 +59,7 @@ void CMTSourceItemSubKiv::SetDefault() {
 
 void CMTSourceItemSubKiv::Renew(int number) {
     SetDefault();
-    SetTitle(FormatString("Fraction %d", number));
+    SetTitle("Fraction " + std::to_string(number));
     m_value->SetTitle(GetTitlePattern());
     m_value->Type(0);
     m_value->Disable(false);

@@ -50,13 +50,6 @@ std::string JsonDifference(const SetupDifference& d) {
            "}";
 }
 
-// The process ends after a diff: the two setups' nodes (about a gigabyte at 10,000 items) are
-// left to the system, which takes them back at once, instead of being freed one by one.
-void KeepUntilExit(std::unique_ptr<CSetupDocument> doc) {
-    static auto* kept = new std::vector<std::unique_ptr<CSetupDocument>>;
-    kept->push_back(std::move(doc));
-}
-
 int Diff(const std::string& fileA, const std::string& fileB, bool json) {
     std::vector<std::string> messages;
     std::unique_ptr<CSetupDocument> docs[2];
@@ -90,8 +83,9 @@ int Diff(const std::string& fileA, const std::string& fileB, bool json) {
         for (const SetupDifference& d : differences)
             std::cout << DifferenceText(d) << "\n";
     }
+    // The process ends here: freeing two setups' nodes would cost more than the diff.
     for (auto& doc : docs)
-        KeepUntilExit(std::move(doc));
+        CSetupDocument::KeepUntilExit(std::move(doc));
     if (!FlushStdout() || !readable)
         return kExitError;
     return differences.empty() ? kExitOk : kExitInvalid;

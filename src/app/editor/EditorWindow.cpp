@@ -281,6 +281,8 @@ void CEditorWindow::NewSetup(int fractions, int layers) {
                              5000);
 }
 
+void CEditorWindow::KeepSetupUntilExit() { m_setup->KeepUntilExit(); }
+
 bool CEditorWindow::OpenFile(const QString& path) {
     CSetupDocument::OpenResult opened = m_setup->Read(path, [this](const Prompt& p) { return Ask(p); });
     if (!opened.document)

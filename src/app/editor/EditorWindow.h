@@ -43,6 +43,9 @@ public:
     // Opens a setup; on an unreadable file or a syntax error the message is shown and the
     // open document stays as it was. Warnings from reading go to the message list.
     bool OpenFile(const QString& path);
+    // The process ends once this window is gone: the setup open is left to the system then
+    // rather than freed node by node, which on a large setup delays the exit.
+    void KeepSetupUntilExit();
     // Validates, then saves atomically; on failure the reason is shown, the file on disk
     // stays as it was and the document stays modified. When saving would drop content that
     // reading reported, the user is asked first.

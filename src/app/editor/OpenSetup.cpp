@@ -23,6 +23,8 @@ COpenSetup::~COpenSetup() {
     disconnect(m_undo, nullptr, this, nullptr);
     delete m_undo;
     m_undo = nullptr;
+    if (m_keepUntilExit)
+        CSetupDocument::KeepUntilExit(std::move(m_doc));
 }
 
 std::unique_ptr<CSetupDocument> COpenSetup::Take(std::unique_ptr<CSetupDocument> doc, const QString& path) {

@@ -53,6 +53,8 @@ public:
     Saved Save(const QString& path, const CEditorPrompter& ask);
     // A file name of the setup made absolute against the setup's folder.
     CString AbsoluteFilePath(const CString& path) const;
+    // The document is kept, not freed, when this goes (CSetupDocument::KeepUntilExit).
+    void KeepUntilExit() { m_keepUntilExit = true; }
 
 signals:
     void modifiedChanged(bool modified);
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<CSetupDocument> m_doc;
     QString m_path;
     bool m_modified = false;
+    bool m_keepUntilExit = false;
     QUndoStack* m_undo = nullptr;
     std::unique_ptr<CSetupHistory> m_history;
 };

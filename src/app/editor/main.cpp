@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
     CPreferencesDialog::LoadRemembered();
 
     CEditorWindow window;
+    window.KeepSetupUntilExit();
     if (!options.screenshot.empty())
         return TakeScreenshot(window, options);
     window.RestoreLayout();

@@ -102,6 +102,11 @@ void CSetupDocument::LoadFrom(const paramfile::Document& source) {
         c->Load(top);
 }
 
+void CSetupDocument::KeepUntilExit(std::unique_ptr<CSetupDocument> doc) {
+    static auto* kept = new std::vector<std::unique_ptr<CSetupDocument>>;
+    kept->push_back(std::move(doc));
+}
+
 std::unique_ptr<CSetupDocument> CSetupDocument::ReadAgain() const {
     if (!m_source)
         return nullptr;

@@ -63,6 +63,10 @@ public:
     // this one had when read, provided loading read no other file (OutsideReads); null for a
     // setup that was not read. Costs a load, no parse.
     std::unique_ptr<CSetupDocument> ReadAgain() const;
+    // For a process about to end: doc is kept, never freed, and the system takes its memory
+    // back at once instead of a free for each of its nodes (a twentieth of a second at
+    // 10,000 boundaries).
+    static void KeepUntilExit(std::unique_ptr<CSetupDocument> doc);
 
     // What the file held that no node reads, so that saving drops it (one warning each, also
     // among the warnings of Open). Empty after the first successful save.

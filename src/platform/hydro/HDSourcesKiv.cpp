@@ -40,8 +40,8 @@ int CHDSourceItemKiv::ValidateData() {
         return 0;
     }
     // A mesh that cannot be read is the domain's message.
-    CDomainKiv* domain = Domain(this);
-    const CMeshIndex* index = m_include && domain ? domain->NamedMeshIndex() : nullptr;
+    auto* list = dynamic_cast<CHDSourcesKiv*>(GetParent());
+    const CMeshIndex* index = m_include && list ? list->MeshIndex() : nullptr;
     if (index && index->ElementAt(m_x, m_y) < 0) {
         AddError(FormatString("The source lies outside the mesh (x %.10g, y %.10g)", m_x, m_y));
         return 0;
@@ -55,6 +55,21 @@ CHDSourcesKiv::CHDSourcesKiv(CZoSEKivBase* parent)
 }
 
 CHDSourcesKiv::~CHDSourcesKiv() { GetRoot()->UnregisterImportantNode(kKey); }
+
+int CHDSourcesKiv::Validate() {
+    m_validatingIndex = MeshIndex();
+    m_validating = true;
+    const int ok = CZoSEKivListBase::Validate();
+    m_validating = false;
+    return ok;
+}
+
+const CMeshIndex* CHDSourcesKiv::MeshIndex() {
+    if (m_validating)
+        return m_validatingIndex;
+    CDomainKiv* domain = Domain(this);
+    return domain ? domain->NamedMeshIndex() : nullptr;
+}
 
 CHDSourcesKiv* HDSources(const CZoSEKivBase* node) {
     return GetImportant<CHDSourcesKiv>(node, kKey);

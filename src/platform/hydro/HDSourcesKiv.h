@@ -36,10 +36,22 @@ private:
     double m_y = 0.0;
 };
 
+class CMeshIndex;
+
 class CHDSourcesKiv : public CZoSEKivListBase<CHDSourceItemKiv> {
 public:
     explicit CHDSourcesKiv(CZoSEKivBase* parent);
     ~CHDSourcesKiv() override;
+
+    int Validate() override;
+    // The index of the domain's mesh, null without a readable one.
+    const CMeshIndex* MeshIndex();
+
+private:
+    // While the list validates its sources: the mesh's name is resolved and its file's
+    // stamp taken once for the list rather than once a source.
+    const CMeshIndex* m_validatingIndex = nullptr;
+    bool m_validating = false;
 };
 
 CHDSourcesKiv* HDSources(const CZoSEKivBase* node);
