@@ -133,9 +133,12 @@ struct Document::Impl {
     void MarkValuesRead(std::uint32_t at, std::uint32_t count) const {
         if (foundKeywords.size() < keywords.size())
             foundKeywords.resize(keywords.size(), 0);
+        std::uint32_t& found = foundKeywords[at];
+        if (found >= count + 1)
+            return; // nothing new: most look-ups read what was read before
         const bool wasPartly = PartlyRead(at);
-        keywordsFound += foundKeywords[at] == 0;
-        foundKeywords[at] = std::max(foundKeywords[at], count + 1);
+        keywordsFound += found == 0;
+        found = count + 1;
         keywordsPartlyRead += PartlyRead(at);
         keywordsPartlyRead -= wasPartly;
     }
@@ -145,7 +148,7 @@ struct Document::Impl {
     // Some of its values read, not all: those past them are reported as not read.
     bool PartlyRead(std::uint32_t at) const {
         const std::uint32_t read = ValuesRead(at);
-        return read != 0 && read < static_cast<std::uint32_t>(keywords[at].ParamCount());
+        return read != 0 && read < keywords[at].count_;
     }
     // Every section below the root and every keyword found, none partly read: nothing to
     // report for any section of the document.
