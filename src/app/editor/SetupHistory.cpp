@@ -1,6 +1,10 @@
 #include "SetupHistory.h"
 
+#include "core/ParameterSelectionKiv.h"
+#include "fem/DomainKiv.h"
+#include "fem/FemNotifier.h"
 #include "host/SetupDocument.h"
+#include "setupeditor/NodeWalk.h"
 #include "widgets/ZoSEDlgBase.h"
 
 #include <QSignalBlocker>
@@ -81,20 +85,7 @@ constexpr size_t kLargeNode = 2000;
 
 bool IsLarge(CZoSEKivBase* node) {
     size_t count = 0;
-    std::vector<CZoSEKivBase*> todo{node};
-    while (!todo.empty()) {
-        CZoSEKivBase* n = todo.back();
-        todo.pop_back();
-        if (++count > kLargeNode)
-            return true;
-        POSITION pos = 0;
-        for (CZoSEKivBase* p = n->GetFirstProperty(pos); p; p = n->GetNextProperty(pos))
-            todo.push_back(p);
-        pos = 0;
-        for (CZoSEKivBase* c = n->GetFirstChild(pos); c; c = n->GetNextChild(pos))
-            todo.push_back(c);
-    }
-    return false;
+    return !ForEachNode(node, [&count](CZoSEKivBase*) { return ++count <= kLargeNode; });
 }
 
 bool Within(const CZoSEKivBase* node, const CZoSEKivBase* ancestor) {
@@ -102,6 +93,15 @@ bool Within(const CZoSEKivBase* node, const CZoSEKivBase* ancestor) {
         if (node == ancestor)
             return true;
     return false;
+}
+
+// The domain and the model definition tell other nodes of their changes (a model made
+// two-dimensional turns its 3D outputs into 2D ones): reading back the text of a node that
+// holds one of them changes other nodes too, so its edits are kept as whole texts.
+bool HoldsNotifier(CSetupDocument* doc, const CZoSEKivBase* node) {
+    const CZoSEKivBase* domain = Domain(doc);
+    const CZoSEKivBase* model = ModelDefinition(doc);
+    return (domain && Within(domain, node)) || (model && Within(model, node));
 }
 
 }  // namespace
@@ -124,6 +124,7 @@ void CSetupHistory::Start(CSetupDocument* doc, bool asRead) {
     m_watchedText.reset();
     m_watchedAsRead.clear();
     m_shape = doc->ShapeChanges();
+    m_sent = CFemNotifier::Sent();
     m_stack->setClean();
 }
 
@@ -136,7 +137,7 @@ void CSetupHistory::Watch(CZoSEKivBase* node) {
     if (!node || !m_doc || node == m_doc || m_doc->ShapeChanges() != m_shape)
         return;
     std::vector<int> place = m_doc->PlaceOf(node);
-    if (place.empty())
+    if (place.empty() || HoldsNotifier(m_doc, node))
         return;
     // Showing a page writes nothing of a large node as read: the first edit of it reads it
     // again instead.
@@ -187,7 +188,13 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
     if (!m_doc)
         return;
     constexpr int kShapeHints = kHintItemsAdded | kHintItemsDeleted | kHintItemsReordered | kHintTitleChanged;
-    bool nodeEdit = edited && !(hint & kShapeHints) && WatchIsCurrent() && Within(edited, m_watched);
+    // A change told to other nodes may have changed them too: the whole text holds them.
+    const bool told = CFemNotifier::Sent() != m_sent;
+    struct CatchUp {
+        CSetupHistory* history;
+        ~CatchUp() { history->m_sent = CFemNotifier::Sent(); }
+    } catchUp{this};
+    bool nodeEdit = edited && !(hint & kShapeHints) && !told && WatchIsCurrent() && Within(edited, m_watched);
     if (nodeEdit && !m_watchedText) {
         m_watchedText = TextAsRead(m_watchedAsRead);
         m_watchedAsRead.clear();
@@ -300,6 +307,7 @@ void CSetupHistory::Apply(const Change& change, bool forward) {
             m_sinceBaseBytes += t->text.size();
     }
     m_shape = m_doc->ShapeChanges();
+    m_sent = CFemNotifier::Sent();
     CollapseIfLarge();
     if (rewatch)
         Watch(rewatch);

@@ -85,4 +85,6 @@ private:
     // A large node as read, whose text is written only when an edit needs it.
     std::vector<int> m_watchedAsRead;
     unsigned long m_shape = 0;
+    // CFemNotifier::Sent() when the history last caught up with the document.
+    unsigned long m_sent = 0;
 };

@@ -15,6 +15,7 @@ CFemNotifier::~CFemNotifier() {
 void CFemNotifier::NotifyListeners(ENotifyMessage message) {
     if (m_listeners.empty())
         return;
+    ++s_sent;
     // Those present now are told: one that leaves meanwhile is not, one that starts
     // listening meanwhile hears the next message.
     const Listeners::iterator last = std::prev(m_listeners.end());

@@ -17,6 +17,9 @@ public:
 
     // Calls Notify on every listener, in the order they started listening.
     void NotifyListeners(ENotifyMessage message);
+    // Messages sent to at least one listener so far, by any notifier: where this count moved,
+    // a change may have reached nodes other than the one changed.
+    static unsigned long Sent() { return s_sent; }
 
 private:
     friend class CFemListener;
@@ -25,6 +28,7 @@ private:
     using Listeners = std::list<CFemListener*>;
     void Remove(Listeners::iterator at);
 
+    static inline unsigned long s_sent = 0;
     Listeners m_listeners;
     int m_notifying = 0;
     bool m_emptied = false;

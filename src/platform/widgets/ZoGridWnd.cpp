@@ -636,6 +636,27 @@ std::vector<int> CZoGridWnd::SampleRows() const {
     return sample;
 }
 
+QSize CZoGridWnd::CellSizeHint(int row, int col) {
+    const QString measuredWith = font().key() + QLatin1Char('|') + style()->name();
+    if (measuredWith != m_hintsFor || m_hints.size() > 4096) {
+        m_hints.clear();
+        m_hintsFor = measuredWith;
+    }
+    const CGridCellStyle cell = CellStyle(row, col);
+    QString key = QString::number(static_cast<int>(cell.kind)) + QLatin1Char('\x1f') + cell.DisplayText();
+    if (cell.kind == ZoCellKind::PushButton)
+        key += QLatin1Char('\x1f') + QString::fromStdString(cell.text);
+    if (cell.kind == ZoCellKind::ComboBox)
+        for (const CString& choice : cell.choices)
+            key += QLatin1Char('\x1f') + QString::fromStdString(choice);
+    auto found = m_hints.constFind(key);
+    if (found != m_hints.constEnd())
+        return *found;
+    const QSize hint = sizeHintForIndex(IndexOf(row, col));
+    m_hints.insert(key, hint);
+    return hint;
+}
+
 void CZoGridWnd::FitColumns() {
     const int cols = m_model->columnCount({});
     const std::vector<int> sample = SampleRows();
@@ -657,7 +678,7 @@ void CZoGridWnd::FitColumns() {
         for (int r : sample) {
             if (IsTitleRow(r))
                 continue;
-            const QSize hint = sizeHintForIndex(IndexOf(r, c));
+            const QSize hint = CellSizeHint(r, c);
             width = std::max(width, hint.width() + kTextSlack);
             height = std::max(height, hint.height());
         }

@@ -9,6 +9,7 @@
 #include "ZoSEDlgBase.h"
 #include "common/Platform.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
 
@@ -160,8 +161,14 @@ private:
     // whole row (row heading and cells) in that widget's coordinates.
     void PaintTitleRow(QPainter& painter, QWidget* on, int row, const QRect& rowRect);
     std::vector<int> SampleRows() const;
+    // The size a cell asks for, remembered by what it depends on (kind, text, choices), for
+    // the view's font and style: texts repeat down a column, and a grid is fitted anew on
+    // every redraw.
+    QSize CellSizeHint(int row, int col);
 
     CZoGridModel* m_model;
+    QHash<QString, QSize> m_hints;
+    QString m_hintsFor;  // the font and style they were measured with
     std::vector<int> m_minWidths;  // by column, 0 the row headings
     QPointer<QAbstractButton> m_corner;
     // Watched as a plain widget: its events still come while it is being destroyed.

@@ -13,11 +13,13 @@
 #include "fem/SimulationPeriodKiv.h"
 #include "fem/UnitUtil.h"
 #include "hydro/HDDensityKiv.h"
+#include "outputs/MTOutputItemMainKiv.h"
 #include "setupeditor/NavigationTree.h"
 #include "support/UiTestSupport.h"
 #include "widgets/ZoGridWnd.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -38,6 +40,8 @@
 #include <QTreeWidget>
 #include "NavigationView.h"
 #include "support/EditorTestSupport.h"
+#include "support/NodeLookup.h"
+#include "support/SameText.h"
 #include <QUndoStack>
 #include <QWheelEvent>
 
@@ -358,6 +362,33 @@ TEST_F(EditorUndoTest, GridsShowConstantsWithTheirUnits) {
     ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/WATER_COLUMN/SAND_FRACTIONS"));
     grid = Form()->findChild<CZoGridWnd*>();
     EXPECT_EQ(grid->CellStyle(0, 2).DisplayText(), "Mean Settling Velocity [m/s]");
+}
+
+// A value on one page that changes other nodes as it is stored: turning the model
+// two-dimensional makes the 3D output a 2D one. Undo must bring both back.
+TEST_F(EditorUndoTest, UndoOfAValueBringsBackWhatItChangedElsewhere) {
+    const std::string opened = Text();
+    auto* output = testsupport::FindNodeAs<CMTOutputItemMainKiv>(
+        &m_window->Document(), {"MUD_TRANSPORT_MODULE", "OUTPUTS", "OUTPUT_1"});
+    ASSERT_TRUE(output);
+    ASSERT_EQ(output->Type(), CMTOutputItemMainKiv::kType3D);
+    ASSERT_TRUE(m_window->SelectPath("DOMAIN"));
+    QCheckBox* threeD = nullptr;
+    for (QCheckBox* box : Form()->findChildren<QCheckBox*>())
+        if (box->text() == "Three-dimensional")
+            threeD = box;
+    ASSERT_TRUE(threeD && threeD->isChecked());
+    threeD->click();
+    const std::string twoD = Text();
+    ASSERT_NE(twoD, opened);
+    EXPECT_EQ(output->Type(), CMTOutputItemMainKiv::kType2D);
+
+    m_window->Undo();
+    EXPECT_TRUE(testsupport::SameText(Text(), opened));
+    m_window->Redo();
+    EXPECT_TRUE(testsupport::SameText(Text(), twoD));
+    m_window->Undo();
+    EXPECT_TRUE(testsupport::SameText(Text(), opened));
 }
 
 TEST_F(EditorUndoTest, SmallThingsAModellerReads) {

@@ -386,6 +386,28 @@ TEST_F(Grid, GreyedLinksAreDrawnInTheDisabledColours) {
     EXPECT_EQ(host.selected, (std::vector<CZoSEKivBase*>{list->GetItem(1)}));
 }
 
+// The grid remembers the size each text asks for; that must never outlive the text or the font.
+TEST_F(Grid, ColumnsFollowTheirTextsAndTheFontAcrossRedraws) {
+    Open(false, 3);
+    const int fileColumn = 3;  // 0-based: Item is the row heading
+    const int plain = grid->columnWidth(fileColumn);
+    list->GetItem(2)->file = "a_much_longer_file_name_than_before.qrd0";
+    grid->Redraw();
+    const int longName = grid->columnWidth(fileColumn);
+    EXPECT_GT(longName, plain);
+    QFont larger = grid->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    grid->setFont(larger);
+    grid->Redraw();
+    EXPECT_GT(grid->columnWidth(fileColumn), longName);
+    list->GetItem(2)->file = "";
+    grid->Redraw();
+    EXPECT_LT(grid->columnWidth(fileColumn), longName);
+    grid->setFont(QFont());
+    grid->Redraw();
+    EXPECT_EQ(grid->columnWidth(fileColumn), plain);
+}
+
 TEST(GridFit, ScrollBarsOnlyWhereTheContentDoesNotFit) {
     const QSize avail(300, 200);
     auto fit = [&](QSize content) { return ZoFitGrid(avail, content, 15, 12); };
