@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QLayout>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 #include <algorithm>
@@ -177,6 +178,12 @@ void WriteFile(const std::string& path, const std::string& text) {
     }
 }
 
+// A file name in a folder of this run's own, so that two runs at once keep apart.
+std::string ScratchPath(const std::string& name) {
+    static QTemporaryDir dir;
+    return (dir.path() + QLatin1Char('/')).toStdString() + name;
+}
+
 // Opening each setup in a fresh process, five times: the median of the time to the page
 // drawn, of the whole process, and the largest peak memory.
 void MeasureOpen(const QString& self, const QString& example) {
@@ -186,13 +193,13 @@ void MeasureOpen(const QString& self, const QString& example) {
     };
     std::vector<Setup> setups{{"examples/estuary.setup", example}};
     for (int n : {10, 1000, 10000}) {
-        const std::string path = "/tmp/editor_bench_open_" + std::to_string(n) + ".setup";
+        const std::string path = ScratchPath("open_" + std::to_string(n)) + ".setup";
         WriteFile(path, LargeSetupText(n));
         setups.push_back({"8 fractions, 12 layers, " + std::to_string(n) + " boundaries and sources",
                           QString::fromStdString(path)});
     }
     for (int n : {1000, 10000}) {
-        const std::string path = "/tmp/editor_bench_open_compact_" + std::to_string(n) + ".setup";
+        const std::string path = ScratchPath("open_compact_" + std::to_string(n)) + ".setup";
         WriteFile(path, CompactSetupText(n));
         setups.push_back({"the same, " + std::to_string(n) + ", values per boundary and source left to their defaults",
                           QString::fromStdString(path)});
@@ -268,7 +275,7 @@ int main(int argc, char** argv) {
         MeasureUndo(window, "examples/estuary.setup");
     }
     for (int n : {1000, 10000}) {
-        const std::string path = "/tmp/editor_bench_" + std::to_string(n) + ".setup";
+        const std::string path = ScratchPath("undo_" + std::to_string(n)) + ".setup";
         WriteFile(path, LargeSetupText(n));
         CEditorWindow window;
         window.show();

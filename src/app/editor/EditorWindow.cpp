@@ -10,6 +10,7 @@
 #include "PreferencesDialog.h"
 #include "core/MudTransportModuleKiv.h"
 #include "core/ParameterSelectionKiv.h"
+#include "setupeditor/NodeWalk.h"
 #include "widgets/ZoPrompts.h"
 #include "widgets/ZoWheelGuard.h"
 
@@ -489,18 +490,10 @@ std::vector<CZoSEKivBase*> CEditorWindow::ShownNodes() const { return m_tree->Mo
 
 std::unordered_set<const CZoSEKivBase*> CEditorWindow::LiveNodes() const {
     std::unordered_set<const CZoSEKivBase*> live;
-    std::vector<CZoSEKivBase*> todo{&Document()};
-    while (!todo.empty()) {
-        CZoSEKivBase* node = todo.back();
-        todo.pop_back();
+    ForEachNode(&Document(), [&live](CZoSEKivBase* node) {
         live.insert(node);
-        POSITION pos = 0;
-        for (CZoSEKivBase* p = node->GetFirstProperty(pos); p; p = node->GetNextProperty(pos))
-            todo.push_back(p);
-        pos = 0;
-        for (CZoSEKivBase* c = node->GetFirstChild(pos); c; c = node->GetNextChild(pos))
-            todo.push_back(c);
-    }
+        return true;
+    });
     return live;
 }
 

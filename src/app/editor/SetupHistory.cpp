@@ -4,6 +4,7 @@
 #include "fem/DomainKiv.h"
 #include "fem/FemNotifier.h"
 #include "host/SetupDocument.h"
+#include "setupeditor/NodeWalk.h"
 #include "widgets/ZoSEDlgBase.h"
 
 #include <QSignalBlocker>
@@ -84,20 +85,7 @@ constexpr size_t kLargeNode = 2000;
 
 bool IsLarge(CZoSEKivBase* node) {
     size_t count = 0;
-    std::vector<CZoSEKivBase*> todo{node};
-    while (!todo.empty()) {
-        CZoSEKivBase* n = todo.back();
-        todo.pop_back();
-        if (++count > kLargeNode)
-            return true;
-        POSITION pos = 0;
-        for (CZoSEKivBase* p = n->GetFirstProperty(pos); p; p = n->GetNextProperty(pos))
-            todo.push_back(p);
-        pos = 0;
-        for (CZoSEKivBase* c = n->GetFirstChild(pos); c; c = n->GetNextChild(pos))
-            todo.push_back(c);
-    }
-    return false;
+    return !ForEachNode(node, [&count](CZoSEKivBase*) { return ++count <= kLargeNode; });
 }
 
 bool Within(const CZoSEKivBase* node, const CZoSEKivBase* ancestor) {

@@ -2,6 +2,7 @@
 
 #include "SetupDocument.h"
 #include "paramfile/Kiv.h"
+#include "setupeditor/NodeWalk.h"
 
 #include <atomic>
 #include <unordered_set>
@@ -66,12 +67,7 @@ void DescribeTree(CZoSEKivBase* node, const std::string& outer, KeywordSink& sin
     sink.Begin(path, outer);
     node->DescribeSize(sink);
     node->DescribeKeywords(sink);
-    POSITION pos = 0;
-    for (CZoSEKivBase* p = node->GetFirstProperty(pos); p; p = node->GetNextProperty(pos))
-        DescribeTree(p, path, sink);
-    pos = 0;
-    for (CZoSEKivBase* c = node->GetFirstChild(pos); c; c = node->GetNextChild(pos))
-        DescribeTree(c, path, sink);
+    ForEachBelow(node, [&](CZoSEKivBase* below) { DescribeTree(below, path, sink); });
 }
 
 const std::vector<KeywordEntry>& KeywordReference() {

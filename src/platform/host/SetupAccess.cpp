@@ -8,6 +8,7 @@
 #include "outputs/MTOutputCoordListKiv.h"
 #include "paramfile/ParamFile.h"
 #include "setupeditor/InputMessages.h"
+#include "setupeditor/NodeWalk.h"
 #include "setupeditor/ZoSEKivListBase.h"
 
 #include <cctype>
@@ -97,12 +98,7 @@ void Descend(CZoSEKivBase* node, const std::vector<std::string>& names, size_t d
             Descend(c, names, depth + 1, best);
         }
     };
-    POSITION pos = 0;
-    for (CZoSEKivBase* p = node->GetFirstProperty(pos); p; p = node->GetNextProperty(pos))
-        visit(p);
-    pos = 0;
-    for (CZoSEKivBase* c = node->GetFirstChild(pos); c; c = node->GetNextChild(pos))
-        visit(c);
+    ForEachBelow(node, visit);
 }
 
 // Where a path leads: the node whose text holds it, that text, and the section or keyword

@@ -6,6 +6,7 @@
 #include "core/MudTransportModuleKiv.h"
 #include "fem/UnitUtil.h"
 #include "paramfile/ParamFileImpl.h"
+#include "setupeditor/NodeWalk.h"
 
 #include <algorithm>
 #include <cctype>
@@ -320,12 +321,7 @@ private:
             else
                 index.emplace(name, n);
         };
-        POSITION pos = 0;
-        for (CZoSEKivBase* p = node->GetFirstProperty(pos); p; p = node->GetNextProperty(pos))
-            add(p);
-        pos = 0;
-        for (CZoSEKivBase* c = node->GetFirstChild(pos); c; c = node->GetNextChild(pos))
-            add(c);
+        ForEachBelow(node, add);
     }
 
     CSetupDocument& m_doc;

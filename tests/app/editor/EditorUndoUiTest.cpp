@@ -41,6 +41,7 @@
 #include "NavigationView.h"
 #include "support/EditorTestSupport.h"
 #include "support/NodeLookup.h"
+#include "support/SameText.h"
 #include <QUndoStack>
 #include <QWheelEvent>
 
@@ -383,11 +384,11 @@ TEST_F(EditorUndoTest, UndoOfAValueBringsBackWhatItChangedElsewhere) {
     EXPECT_EQ(output->Type(), CMTOutputItemMainKiv::kType2D);
 
     m_window->Undo();
-    EXPECT_TRUE(Text() == opened);
+    EXPECT_TRUE(testsupport::SameText(Text(), opened));
     m_window->Redo();
-    EXPECT_TRUE(Text() == twoD);
+    EXPECT_TRUE(testsupport::SameText(Text(), twoD));
     m_window->Undo();
-    EXPECT_TRUE(Text() == opened);
+    EXPECT_TRUE(testsupport::SameText(Text(), opened));
 }
 
 TEST_F(EditorUndoTest, SmallThingsAModellerReads) {

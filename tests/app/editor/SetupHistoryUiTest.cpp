@@ -12,6 +12,7 @@
 #include "forcings/ForcingsWavesKiv.h"
 #include "hydro/HDSourcesKiv.h"
 #include "setupeditor/NavigationTree.h"
+#include "support/SameText.h"
 #include "support/UiTestSupport.h"
 
 #include <QLineEdit>
@@ -115,35 +116,35 @@ TEST_F(SetupHistoryTest, EveryKindOfEditUndoesAndRedoesToTheExactText) {
 
     for (size_t i = states.size() - 1; i > 0; --i) {
         m_window->Undo();
-        ASSERT_EQ(Text(), states[i - 1]) << "undo to state " << i - 1;
+        ASSERT_TRUE(testsupport::SameText(Text(), states[i - 1])) << "undo to state " << i - 1;
     }
     EXPECT_FALSE(m_window->IsModified());
     for (size_t i = 1; i < states.size(); ++i) {
         m_window->Redo();
-        ASSERT_EQ(Text(), states[i]) << "redo to state " << i;
+        ASSERT_TRUE(testsupport::SameText(Text(), states[i])) << "redo to state " << i;
     }
     // Back and forth across the count change, then a new edit in the middle of the history.
     m_window->Undo();
     m_window->Undo();
     m_window->Redo();
-    EXPECT_EQ(Text(), states[4]);
+    EXPECT_TRUE(testsupport::SameText(Text(), states[4]));
     SetTimeSteps(7);
     const std::string branched = Text();
     EXPECT_EQ(Stack()->count(), 5);
     m_window->Undo();
-    EXPECT_EQ(Text(), states[4]);
+    EXPECT_TRUE(testsupport::SameText(Text(), states[4]));
     m_window->Undo();
-    EXPECT_EQ(Text(), states[3]);
+    EXPECT_TRUE(testsupport::SameText(Text(), states[3]));
     m_window->Redo();
     m_window->Redo();
-    EXPECT_EQ(Text(), branched);
+    EXPECT_TRUE(testsupport::SameText(Text(), branched));
     // A count change after value edits that were undone and redone.
     SetFractions("2");
     const std::string two = Text();
     m_window->Undo();
-    EXPECT_EQ(Text(), branched);
+    EXPECT_TRUE(testsupport::SameText(Text(), branched));
     m_window->Redo();
-    EXPECT_EQ(Text(), two);
+    EXPECT_TRUE(testsupport::SameText(Text(), two));
 }
 
 TEST_F(SetupHistoryTest, TheHistoryStaysWithinItsBudgetOldestStepsDroppedFirst) {
@@ -175,13 +176,13 @@ TEST_F(SetupHistoryTest, TheHistoryStaysWithinItsBudgetOldestStepsDroppedFirst) 
     EXPECT_TRUE(m_window->IsModified());
     // The newest steps undo exactly; the opened state is gone, so the setup stays modified.
     m_window->Undo();
-    EXPECT_EQ(Text(), states[4]);
+    EXPECT_TRUE(testsupport::SameText(Text(), states[4]));
     while (Stack()->canUndo())
         m_window->Undo();
-    EXPECT_EQ(Text(), states[5 - Stack()->count()]);
+    EXPECT_TRUE(testsupport::SameText(Text(), states[5 - Stack()->count()]));
     EXPECT_TRUE(m_window->IsModified());
     m_window->Redo();
-    EXPECT_EQ(Text(), states[6 - Stack()->count()]);
+    EXPECT_TRUE(testsupport::SameText(Text(), states[6 - Stack()->count()]));
 }
 
 TEST_F(SetupHistoryTest, RepeatedEditsOfALargeNodeThenACountChangeUndoToTheExactText) {
@@ -213,11 +214,11 @@ TEST_F(SetupHistoryTest, RepeatedEditsOfALargeNodeThenACountChangeUndoToTheExact
 
     for (size_t i = states.size() - 1; i > 0; --i) {
         m_window->Undo();
-        ASSERT_EQ(Text(), states[i - 1]) << "undo to state " << i - 1;
+        ASSERT_TRUE(testsupport::SameText(Text(), states[i - 1])) << "undo to state " << i - 1;
     }
     for (size_t i = 1; i < states.size(); ++i) {
         m_window->Redo();
-        ASSERT_EQ(Text(), states[i]) << "redo to state " << i;
+        ASSERT_TRUE(testsupport::SameText(Text(), states[i])) << "redo to state " << i;
     }
 }
 
@@ -261,12 +262,12 @@ TEST_F(SetupHistoryTest, ASetupJustOpenedWritesItsTextsOnlyWhenAnEditNeedsThem) 
         ASSERT_EQ(Stack()->count(), static_cast<int>(edits.size()));
         for (size_t i = states.size() - 1; i > 0; --i) {
             m_window->Undo();
-            ASSERT_TRUE(Text() == states[i - 1]) << "undo to state " << i - 1;
+            ASSERT_TRUE(testsupport::SameText(Text(), states[i - 1])) << "undo to state " << i - 1;
         }
         EXPECT_FALSE(m_window->IsModified());
         for (size_t i = 1; i < states.size(); ++i) {
             m_window->Redo();
-            ASSERT_TRUE(Text() == states[i]) << "redo to state " << i;
+            ASSERT_TRUE(testsupport::SameText(Text(), states[i])) << "redo to state " << i;
         }
     }
 }
@@ -276,12 +277,12 @@ TEST_F(SetupHistoryTest, SavingRightAfterOpeningWritesTheSameBytes) {
     ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/BOUNDARY_CONDITIONS"));
     ASSERT_TRUE(m_window->SaveFile(Path()));
     // Compared whole: a failure would print megabytes.
-    EXPECT_TRUE(FileText() == before);
+    EXPECT_TRUE(testsupport::SameText(FileText(), before));
     EXPECT_FALSE(m_window->IsModified());
     // Saved, the history still goes back to the state as read.
     SetFractions("1");
     m_window->Undo();
-    EXPECT_TRUE(Text() == before);
+    EXPECT_TRUE(testsupport::SameText(Text(), before));
     EXPECT_FALSE(m_window->IsModified());
 }
 
@@ -344,7 +345,7 @@ TEST(SetupHistoryAsRead, UndoComesBackToPointsImportedOnOpeningThoughTheFileChan
         uitest::Enter(fractions, "2");
         ASSERT_NE(window.Document().ToText(), opened);
         window.Undo();
-        EXPECT_TRUE(window.Document().ToText() == opened) << window.Document().ToText();
+        EXPECT_TRUE(testsupport::SameText(window.Document().ToText(), opened));
         EXPECT_FALSE(window.IsModified());
     }
 }
