@@ -1,5 +1,6 @@
 #include "fileio/GuardedFile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -162,17 +163,26 @@ std::optional<Failure> ReadWholeFile(const std::string& path, const FileKind& ki
     InFile in;
     if (auto failure = in.Open(path, kind))
         return failure;
+    // Straight into the text, at the size checked on opening; fewer bytes when it shrank.
     text.clear();
-    text.reserve(static_cast<std::size_t>(in.Size()));
-    char buf[65536];
-    for (;;) {
-        const std::ptrdiff_t n = in.Read(buf, sizeof buf);
-        if (n < 0)
-            return FromErrno(errno);
-        if (n == 0)
-            break;
-        text.append(buf, static_cast<std::size_t>(n));
-        // A file that grows while it is read is held only up to the limit.
+    text.resize(static_cast<std::size_t>(in.Size()));
+    const std::ptrdiff_t got = in.Read(text.data(), text.size());
+    if (got < 0)
+        return FromErrno(errno);
+    text.resize(static_cast<std::size_t>(got));
+    // Filled: the file may have grown since, or be one that tells no size. What follows is
+    // held only up to one byte past the limit, and such a file is refused.
+    if (static_cast<std::size_t>(got) == static_cast<std::size_t>(in.Size())) {
+        const auto limit = static_cast<std::size_t>(kind.maxBytes) + 1;
+        char buf[4096];
+        while (text.size() < limit) {
+            const std::ptrdiff_t n = in.Read(buf, std::min(sizeof buf, limit - text.size()));
+            if (n < 0)
+                return FromErrno(errno);
+            if (n == 0)
+                break;
+            text.append(buf, static_cast<std::size_t>(n));
+        }
         if (static_cast<std::int64_t>(text.size()) > kind.maxBytes)
             return TooLarge(static_cast<std::int64_t>(text.size()), kind);
     }

@@ -599,6 +599,10 @@ std::vector<Diagnostic> UnreadEntries(const Section& section, const std::string&
     if (!doc)
         return out;
     const Document::Impl& d = doc->impl();
+    // The walk reports only entries never found or partly read: with none in the whole
+    // document, there is nothing to report under any of its sections.
+    if (d.NothingUnread())
+        return out;
     // The sections walked, each with its parent's place here: a path is put together only
     // for a message, not for every section of a large setup.
     struct Visit {
@@ -845,7 +849,12 @@ void AddParam(Document::Impl& d, std::int64_t keyword, Param p) {
         return;
     Access::SetColumn(p, 0); // a copied value's column was that of its own text
     d.params.push_back(p);
-    ++Access::ParamCount(d.keywords[keyword]);
+    // A keyword whose values were all read is partly read once it holds one more.
+    const auto at = static_cast<std::uint32_t>(keyword);
+    const bool wasPartly = d.PartlyRead(at);
+    ++Access::ParamCount(d.keywords[at]);
+    d.keywordsPartlyRead += d.PartlyRead(at);
+    d.keywordsPartlyRead -= wasPartly;
 }
 } // namespace
 

@@ -171,7 +171,8 @@ struct ParseResult {
 // Every entry below section that no look-up found, one message each at its place ("unknown
 // keyword 'x' in PATH"), and the values of found keywords past the last one read, at the
 // first of them; the subsections found are searched in turn, the others reported whole.
-// path names section in the messages. Linear in the entries.
+// path names section in the messages. Linear in the entries; at once when no entry of the
+// document is unread.
 std::vector<Diagnostic> UnreadEntries(const Section& section, const std::string& path);
 
 // Checks the whole text first: on a syntax error nothing is returned but the error.

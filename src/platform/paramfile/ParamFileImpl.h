@@ -109,10 +109,16 @@ struct Document::Impl {
     // keyword, 1 + the number of its values read (the highest read), 0 when never found.
     mutable std::vector<std::uint32_t> foundKeywords;
     mutable std::vector<std::uint8_t> foundSections;
+    // Kept as entries are marked, so that a document that holds nothing unread is known to
+    // without a walk. Each counts an entry once, however often it is found.
+    mutable std::size_t sectionsFound = 0;
+    mutable std::size_t keywordsFound = 0;
+    mutable std::size_t keywordsPartlyRead = 0; // 0 < values read < value count
     void MarkFound(std::uint32_t at, bool isSection) const {
         if (isSection) {
             if (foundSections.size() < sections.size())
                 foundSections.resize(sections.size(), 0);
+            sectionsFound += foundSections[at] == 0;
             foundSections[at] = 1;
         } else {
             MarkValuesRead(at, 0);
@@ -127,10 +133,28 @@ struct Document::Impl {
     void MarkValuesRead(std::uint32_t at, std::uint32_t count) const {
         if (foundKeywords.size() < keywords.size())
             foundKeywords.resize(keywords.size(), 0);
-        foundKeywords[at] = std::max(foundKeywords[at], count + 1);
+        std::uint32_t& found = foundKeywords[at];
+        if (found >= count + 1)
+            return; // nothing new: most look-ups read what was read before
+        const bool wasPartly = PartlyRead(at);
+        keywordsFound += found == 0;
+        found = count + 1;
+        keywordsPartlyRead += PartlyRead(at);
+        keywordsPartlyRead -= wasPartly;
     }
     std::uint32_t ValuesRead(std::uint32_t at) const {
         return at < foundKeywords.size() && foundKeywords[at] > 0 ? foundKeywords[at] - 1 : 0;
+    }
+    // Some of its values read, not all: those past them are reported as not read.
+    bool PartlyRead(std::uint32_t at) const {
+        const std::uint32_t read = ValuesRead(at);
+        return read != 0 && read < keywords[at].count_;
+    }
+    // Every section below the root and every keyword found, none partly read: nothing to
+    // report for any section of the document.
+    bool NothingUnread() const {
+        return keywordsPartlyRead == 0 && keywordsFound == keywords.size() &&
+               sectionsFound + (WasFound(0, true) ? 0 : 1) == sections.size();
     }
 
     // Where a value follows the one before by more than 16 bits of columns (a string of

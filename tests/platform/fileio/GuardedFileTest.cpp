@@ -297,3 +297,38 @@ TEST_F(GuardedFiles, AWriteWithTheIdentityReadReplacesOnlyTheFileThatWasRead) {
     EXPECT_TRUE(fileio::WriteFileAtomic(path, "again", &error, &written));
     EXPECT_EQ(testsupport::ReadFile(path), "again");
 }
+
+// The whole file, whatever its size against the block size; one that tells no size (as the
+// kernel's own files do) is read on to its end, and refused once it holds more than the limit.
+TEST_F(GuardedFiles, AWholeFileIsReadExactlyAndAFileLongerThanItsSizeOnlyToTheLimit) {
+    for (std::size_t size : {0u, 1u, 4095u, 4096u, 65536u, 65537u, 300001u}) {
+        SCOPED_TRACE(size);
+        std::string content(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            content[i] = static_cast<char>((i * 131 + i / 7) & 0xFF);
+        const std::string path = Write("w.setup", content);
+        std::string text = "left over";
+        fileio::FileIdentity read;
+        ASSERT_FALSE(fileio::ReadWholeFile(path, fileio::kSetupFiles, text, &read));
+        EXPECT_EQ(text, content);
+        EXPECT_EQ(read, fileio::IdentityOf(path));
+    }
+
+    const std::string path = "/proc/version";
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0)
+        GTEST_SKIP() << "no file of unknown size here";
+    std::string text;
+    ASSERT_FALSE(fileio::ReadWholeFile(path, fileio::kSetupFiles, text));
+    EXPECT_EQ(text, testsupport::ReadFile(path));
+    const std::string whole = text;
+    ASSERT_GT(whole.size(), 17u);
+    const fileio::FileKind exact{"small files", static_cast<std::int64_t>(whole.size())};
+    ASSERT_FALSE(fileio::ReadWholeFile(path, exact, text));
+    EXPECT_EQ(text, whole);
+    const fileio::FileKind small{"small files", 16};
+    const auto failure = fileio::ReadWholeFile(path, small, text);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Text(), "is 17 bytes; small files are read up to 16 bytes");
+    EXPECT_EQ(text.size(), 17u);
+}

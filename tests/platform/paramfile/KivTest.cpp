@@ -248,6 +248,72 @@ TEST(Kiv, ValuesPastTheLastOneReadAreReportedAtTheFirstOfThem) {
     }
 }
 
+std::vector<std::string> Unread(const void* section, const std::string& path) {
+    std::vector<std::string> got;
+    for (const Diagnostic& d : UnreadEntries(*static_cast<const Section*>(section), path))
+        got.push_back(d.ToString());
+    return got;
+}
+
+// A document whose every entry was found and read whole reports nothing without a walk: each
+// step below must still report exactly what the walk finds.
+TEST(Kiv, WhatIsUnreadIsReportedWhicheverWayEntriesWereFoundAndRead) {
+    using Lines = std::vector<std::string>;
+    int v = 0;
+    // A keyword found twice counts once: n is still unknown.
+    auto doc = Parse("A {\n    n = 1, 2\n    k = 3\n}\n");
+    void* a = Sec(*doc, "A");
+    kivKeywordByNameNum(a, "k", 1);
+    kivKeywordByNameNum(a, "k", 1);
+    EXPECT_EQ(Unread(a, "A"), Lines{"mud.par:2:5: unknown keyword 'n' in A: not read, dropped on saving"});
+    // Read partly, then whole, then partly again: whole it stays.
+    kivGetParam(a, "n", &v, 1, 1);
+    const Lines partly{"mud.par:2:12: 'n' in A holds 2 values where 1 is read: value 2 is not "
+                       "read, dropped on saving"};
+    EXPECT_EQ(Unread(a, "A"), partly);
+    EXPECT_EQ(Unread(&doc->Root(), "."), Lines{"mud.par:2:12: 'n' in ./A holds 2 values where 1 "
+                                               "is read: value 2 is not read, dropped on saving"});
+    kivGetParam(a, "n", &v, 1, 2);
+    kivGetParam(a, "n", &v, 1, 1);
+    EXPECT_EQ(Unread(a, "A"), Lines{});
+    EXPECT_EQ(Unread(&doc->Root(), "."), Lines{});
+
+    // A section found twice counts once: T is still unknown, and reported only where it is.
+    doc = Parse("A {\n    k = 1\n    S {\n        x = 1\n    }\n    T {\n    }\n}\n");
+    a = Sec(*doc, "A");
+    kivGetParam(a, "k", &v, 1, 1);
+    void* s = kivSectionByNameNum(a, "S", 1);
+    EXPECT_EQ(kivSectionByNameNum(a, "S", 1), s);
+    kivGetParam(s, "x", &v, 1, 1);
+    EXPECT_EQ(Unread(a, "A"), Lines{"mud.par:6:5: unknown section 'T' in A: not read, dropped on saving"});
+    EXPECT_EQ(Unread(s, "A/S"), Lines{});
+    void* t = kivSectionByNameNum(a, "T", 1);
+    for (const void* section : std::vector<const void*>{a, s, t, &doc->Root()})
+        EXPECT_EQ(Unread(section, "X"), Lines{});
+
+    // Built in memory and read while still built: a value or a keyword added after the
+    // reading is unread.
+    Document built;
+    Builder out(built);
+    out.BeginSection("A");
+    out.AddKeyword("k");
+    out.AddInt(1);
+    void* ba = Sec(built, "A");
+    kivGetParam(ba, "k", &v, 1, 1);
+    EXPECT_EQ(Unread(ba, "A"), Lines{});
+    out.AddInt(2);
+    EXPECT_EQ(Unread(ba, "A"), Lines{":0:0: 'k' in A holds 2 values where 1 is read: value 2 is "
+                                     "not read, dropped on saving"});
+    kivGetParam(ba, "k", &v, 1, 2);
+    out.AddKeyword("m");
+    EXPECT_EQ(Unread(ba, "A"), Lines{":0:0: unknown keyword 'm' in A: not read, dropped on saving"});
+    kivKeywordByNameNum(ba, "m", 1);
+    EXPECT_EQ(Unread(ba, "A"), Lines{});
+    out.BeginSection("T");
+    EXPECT_EQ(Unread(&built.Root(), "."),
+              Lines{":0:0: unknown section 'T' in ./A: not read, dropped on saving"});
+}
+
 TEST(Kiv, ValuesFarAlongALineAndCopiedValuesKeepTheirPlace) {
     // Past the 16 bits a value's column is kept aside.
     const std::string wide(70000, 'w');
