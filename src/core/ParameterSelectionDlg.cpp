@@ -60,6 +60,8 @@ void CParameterSelectionDlg::Initialize() {
         [this](int n) {
             if (CParameterSelectionKiv* model = Model()) {
                 const int before = model->NumberOfFractions();
+                if (n == before)
+                    return;  // "03" for 3: nothing to tell the lists
                 model->NumberOfFractions(n);
                 Stored(before, n);
             }
@@ -69,6 +71,8 @@ void CParameterSelectionDlg::Initialize() {
         [this](int n) {
             if (CParameterSelectionKiv* model = Model()) {
                 const int before = model->NumberOfLayers();
+                if (n == before)
+                    return;  // "03" for 3: nothing to tell the lists
                 model->NumberOfLayers(n);
                 Stored(before, n);
             }

@@ -59,6 +59,8 @@ public:
                     [this, member] { return Node()->GetMeshInfo().*member; },
                     [this, member](double v) {
                         MeshInfo info = Node()->GetMeshInfo();
+                        if (info.*member == v)
+                            return;  // the domain would tell every listener all the same
                         info.*member = v;
                         Node()->SetMeshInfo(info);
                         UpdateDoc(kHintValueChanged);
@@ -125,7 +127,10 @@ public:
             UpdateDoc(kHintValueChanged);
         });
         connect(m_kind, &QComboBox::activated, this, [this](int index) {
-            Node()->VerticalKind(m_kind->itemData(index).toInt());
+            const int kind = m_kind->itemData(index).toInt();
+            if (kind == Node()->VerticalKind())
+                return;
+            Node()->VerticalKind(kind);
             UpdateDoc(kHintValueChanged);
         });
         connect(m_sigma, &QSpinBox::editingFinished, this, [this] {

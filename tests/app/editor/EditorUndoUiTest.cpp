@@ -364,6 +364,29 @@ TEST_F(EditorUndoTest, GridsShowConstantsWithTheirUnits) {
     EXPECT_EQ(grid->CellStyle(0, 2).DisplayText(), "Mean Settling Velocity [m/s]");
 }
 
+// The domain tells other nodes of every value it is given: a value chosen again there must
+// not reach them, nor become an edit (its edits are kept whole, past a node edit unchecked).
+TEST_F(EditorUndoTest, AValueChosenAgainOnTheDomainIsNoEdit) {
+    ASSERT_TRUE(m_window->SelectPath("SIMULATION_PERIOD"));
+    auto* steps = Form()->findChild<QSpinBox*>();
+    steps->setFocus();
+    steps->setValue(2880);
+    QTest::keyClick(steps, Qt::Key_Return);
+    ASSERT_TRUE(m_window->SaveFile(m_path));
+    const std::string saved = Text();
+
+    ASSERT_TRUE(m_window->SelectPath("DOMAIN"));
+    QComboBox* layering = nullptr;
+    for (QComboBox* box : Form()->findChildren<QComboBox*>())
+        if (box->findText("Sigma layers") >= 0)
+            layering = box;
+    ASSERT_TRUE(layering);
+    emit layering->activated(layering->currentIndex());
+    EXPECT_FALSE(m_window->IsModified());
+    EXPECT_EQ(m_window->UndoStack()->count(), 1);
+    EXPECT_TRUE(testsupport::SameText(Text(), saved));
+}
+
 // A value on one page that changes other nodes as it is stored: turning the model
 // two-dimensional makes the 3D output a 2D one. Undo must bring both back.
 TEST_F(EditorUndoTest, UndoOfAValueBringsBackWhatItChangedElsewhere) {
