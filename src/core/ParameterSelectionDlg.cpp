@@ -60,8 +60,6 @@ void CParameterSelectionDlg::Initialize() {
         [this](int n) {
             if (CParameterSelectionKiv* model = Model()) {
                 const int before = model->NumberOfFractions();
-                if (n == before)
-                    return;  // "03" for 3: nothing to tell the lists
                 model->NumberOfFractions(n);
                 Stored(before, n);
             }
@@ -71,8 +69,6 @@ void CParameterSelectionDlg::Initialize() {
         [this](int n) {
             if (CParameterSelectionKiv* model = Model()) {
                 const int before = model->NumberOfLayers();
-                if (n == before)
-                    return;  // "03" for 3: nothing to tell the lists
                 model->NumberOfLayers(n);
                 Stored(before, n);
             }
