@@ -5,7 +5,6 @@
 #include "core/ParameterSelectionKiv.h"
 #include "paramfile/Kiv.h"
 
-#include <map>
 #include <memory>
 
 namespace {
@@ -19,23 +18,6 @@ const KeywordDecl kDischarges[] = {
     {"ACCUMULATED_DISCHARGE_NEGATIVE", KeywordType::Int, "1", "Whether the output writes the accumulated discharge in the negative direction", 0, "", kWritten},
 };
 const KeywordDecl kSscDischarge{"SSC_FRACTION_%d", KeywordType::Int, "1", "Whether the output writes SSC - fraction %d", 0, "", kWritten};
-
-// The four discharges, then the SSC of each fraction; made once per number of fractions
-// and shared by every output.
-std::shared_ptr<const COutputItemsKiv::Items> DischargeItems(int fractions) {
-    static std::map<int, std::shared_ptr<const COutputItemsKiv::Items>> made;
-    auto& slot = made[fractions];
-    if (!slot) {
-        auto items = std::make_shared<COutputItemsKiv::Items>();
-        for (const KeywordDecl& d : kDischarges)
-            items->push_back({"", d.keyword, 1, &d});
-        for (int f = 1; f <= fractions; ++f)
-            items->push_back({FormatString("SSC - fraction %d", f), KeywordName(kSscDischarge, f), 1,
-                              &kSscDischarge});
-        slot = std::move(items);
-    }
-    return slot;
-}
 }  // namespace
 
 CMTOutputItemSubDischargeKiv::CMTOutputItemSubDischargeKiv(CZoSEKivBase* parent)
@@ -47,7 +29,10 @@ CMTOutputItemSubDischargeKiv::CMTOutputItemSubDischargeKiv(CZoSEKivBase* parent)
 
 void CMTOutputItemSubDischargeKiv::Rebuild() {
     const CParameterSelectionKiv* model = ModelDefinition(this);
-    SetItems(DischargeItems(model ? model->NumberOfFractions() : 0), true);
+    // The four discharges, then the SSC of each fraction.
+    SetItems(SharedItems(kDischarges, "SSC - fraction %d", kSscDischarge,
+                         model ? model->NumberOfFractions() : 0),
+             true);
 }
 
 void CMTOutputItemSubDischargeKiv::WriteData(void* h) {

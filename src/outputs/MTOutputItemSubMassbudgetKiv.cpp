@@ -3,27 +3,12 @@
 #include "MTOutputItemMainKiv.h"
 #include "core/ParameterSelectionKiv.h"
 
-#include <map>
 #include <memory>
 
 namespace {
 const KeywordDecl kSscBudget{"SSC_FRACTION_%d", KeywordType::Int, "1",
                              "Whether the output writes SSC - fraction %d", 0, "",
                              "0 not written, 1 written"};
-
-// The SSC of each fraction; made once per number of fractions and shared by every output.
-std::shared_ptr<const COutputItemsKiv::Items> MassbudgetItems(int fractions) {
-    static std::map<int, std::shared_ptr<const COutputItemsKiv::Items>> made;
-    auto& slot = made[fractions];
-    if (!slot) {
-        auto items = std::make_shared<COutputItemsKiv::Items>();
-        for (int f = 1; f <= fractions; ++f)
-            items->push_back({FormatString("SSC - fraction %d", f), KeywordName(kSscBudget, f), 1,
-                              &kSscBudget});
-        slot = std::move(items);
-    }
-    return slot;
-}
 }  // namespace
 
 CMTOutputItemSubMassbudgetKiv::CMTOutputItemSubMassbudgetKiv(CZoSEKivBase* parent)
@@ -35,7 +20,8 @@ CMTOutputItemSubMassbudgetKiv::CMTOutputItemSubMassbudgetKiv(CZoSEKivBase* paren
 
 void CMTOutputItemSubMassbudgetKiv::Rebuild() {
     const CParameterSelectionKiv* model = ModelDefinition(this);
-    SetItems(MassbudgetItems(model ? model->NumberOfFractions() : 0), true);
+    SetItems(SharedItems({}, "SSC - fraction %d", kSscBudget, model ? model->NumberOfFractions() : 0),
+             true);
 }
 
 bool CMTOutputItemSubMassbudgetKiv::IsDlgUsedInSetup() {

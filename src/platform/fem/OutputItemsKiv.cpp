@@ -3,6 +3,9 @@
 #include "setupeditor/Keywords.h"
 #include "paramfile/Kiv.h"
 
+#include <map>
+#include <utility>
+
 void COutputItemsKiv::RemoveAllItems() {
     m_items.reset();
     m_selected.clear();
@@ -60,4 +63,20 @@ void COutputItemsKiv::ReadData(void* h) {
 void COutputItemsKiv::DescribeKeywords(KeywordSink& sink) {
     for (int i = 0; i < NumBasicItems(); ++i)
         sink.Add(*(*m_items)[static_cast<size_t>(i)].decl);
+}
+
+std::shared_ptr<const COutputItemsKiv::Items> COutputItemsKiv::SharedItems(
+    std::span<const KeywordDecl> fixed, const char* labelPattern, const KeywordDecl& numbered,
+    int count) {
+    static std::map<std::pair<const KeywordDecl*, int>, std::shared_ptr<const Items>> made;
+    std::shared_ptr<const Items>& slot = made[{&numbered, count}];
+    if (!slot) {
+        auto items = std::make_shared<Items>();
+        for (const KeywordDecl& d : fixed)
+            items->push_back({"", d.keyword, 1, &d});
+        for (int n = 1; n <= count; ++n)
+            items->push_back({FormatString(labelPattern, n), KeywordName(numbered, n), 1, &numbered});
+        slot = std::move(items);
+    }
+    return slot;
 }

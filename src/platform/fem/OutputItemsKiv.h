@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class COutputItemsKiv : public CZoSEKivBase {
@@ -31,6 +32,11 @@ public:
     // Every item at once, all selected or none: sections with the same items (one per output
     // of a setup) share one array of them.
     void SetItems(std::shared_ptr<const Items> items, bool selected);
+    // Items for SetItems: one per fixed keyword (no label), then numbered for 1 .. count, its
+    // label from labelPattern. Made once per numbered keyword and count, and kept.
+    static std::shared_ptr<const Items> SharedItems(std::span<const KeywordDecl> fixed,
+                                                    const char* labelPattern,
+                                                    const KeywordDecl& numbered, int count);
     int NumBasicItems() const { return static_cast<int>(m_selected.size()); }
     // index from 0; false outside.
     bool GetBasicItem(int index, CString& label, CString& keyword, int& type,

@@ -60,6 +60,19 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     CZoSEDlgBase* Form() { return m_window->CurrentDialog(); }
+    // Undo back to states[0], each step giving the state before it exactly, the setup then
+    // unmodified; redo forward to the last state the same way.
+    void UndoAndRedoThrough(const std::vector<std::string>& states) {
+        for (size_t i = states.size() - 1; i > 0; --i) {
+            m_window->Undo();
+            ASSERT_TRUE(testsupport::SameText(Text(), states[i - 1])) << "undo to state " << i - 1;
+        }
+        EXPECT_FALSE(m_window->IsModified());
+        for (size_t i = 1; i < states.size(); ++i) {
+            m_window->Redo();
+            ASSERT_TRUE(testsupport::SameText(Text(), states[i])) << "redo to state " << i;
+        }
+    }
     QUndoStack* Stack() { return m_window->UndoStack(); }
     // A value stored as a form stores it.
     void SetTimeSteps(int n) {
@@ -114,15 +127,7 @@ TEST_F(SetupHistoryTest, EveryKindOfEditUndoesAndRedoesToTheExactText) {
     states.push_back(Text());
     ASSERT_EQ(Stack()->count(), static_cast<int>(states.size()) - 1);
 
-    for (size_t i = states.size() - 1; i > 0; --i) {
-        m_window->Undo();
-        ASSERT_TRUE(testsupport::SameText(Text(), states[i - 1])) << "undo to state " << i - 1;
-    }
-    EXPECT_FALSE(m_window->IsModified());
-    for (size_t i = 1; i < states.size(); ++i) {
-        m_window->Redo();
-        ASSERT_TRUE(testsupport::SameText(Text(), states[i])) << "redo to state " << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(UndoAndRedoThrough(states));
     // Back and forth across the count change, then a new edit in the middle of the history.
     m_window->Undo();
     m_window->Undo();
@@ -260,15 +265,7 @@ TEST_F(SetupHistoryTest, ASetupJustOpenedWritesItsTextsOnlyWhenAnEditNeedsThem) 
             states.push_back(Text());
         }
         ASSERT_EQ(Stack()->count(), static_cast<int>(edits.size()));
-        for (size_t i = states.size() - 1; i > 0; --i) {
-            m_window->Undo();
-            ASSERT_TRUE(testsupport::SameText(Text(), states[i - 1])) << "undo to state " << i - 1;
-        }
-        EXPECT_FALSE(m_window->IsModified());
-        for (size_t i = 1; i < states.size(); ++i) {
-            m_window->Redo();
-            ASSERT_TRUE(testsupport::SameText(Text(), states[i])) << "redo to state " << i;
-        }
+        ASSERT_NO_FATAL_FAILURE(UndoAndRedoThrough(states));
     }
 }
 
