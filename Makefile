@@ -2,6 +2,9 @@
 .PHONY: all deps build test test-asan install package run bench fuzz fuzz-ci format clean
 
 JOBS ?= $(shell nproc)
+# Paths below the checkout are hashed relative to it, so that another checkout of the same
+# sources (CI's) finds the compiler cache warm.
+export CCACHE_BASEDIR := $(CURDIR)
 EXAMPLE ?= examples/estuary.setup
 PREFIX ?= /usr/local
 # The Python the package is built for (src/app/python/CMakeLists.txt chooses the same).
