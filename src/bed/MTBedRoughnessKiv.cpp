@@ -3,6 +3,7 @@
 CMTBedRoughnessKiv::CMTBedRoughnessKiv(CZoSEKivBase* parent)
     : CZoSEKivBase("Bed Roughness", "ROUGHNESS", parent) {
     m_roughness = new CFemInDataKiv("", "", 2, false, false, 0.001, 100137, this);
+    m_roughness->Subject("roughness of the bed")->ConstantRange(">= 0");
     AddChild(m_roughness);
 }
 

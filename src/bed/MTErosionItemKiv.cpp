@@ -20,13 +20,23 @@ LayerDefaults DefaultsFor(int layer) {
 }
 
 constexpr double kErosionCoefficient = 0.00005;
+
+// The reference states these defaults as rules made from DefaultsFor itself.
+std::string SoftMudRule() {
+    return DefaultRule::ByLayerOf(
+        [](int layer) { return std::string(DefaultsFor(layer).softMud ? "1" : "0"); });
+}
+const std::string kShearStressRule = DefaultRule::ByLayerOf(
+    [](int layer) { return KeywordNumberText(DefaultsFor(layer).criticalShearStress); });
+const std::string kPowerRule = DefaultRule::ByLayerOf(
+    [](int layer) { return KeywordNumberText(DefaultsFor(layer).power); });
 }  // namespace
 
 struct ErosionItemFields {
     using F = KivField<CMTErosionItemKiv>;
     // The default of "description" depends on the layer: SetDefault sets it.
     static inline const F kFields[] = {
-        F::Flag("description", &CMTErosionItemKiv::m_softMud, false).Choices("0 hard bed, 1 soft mud").Doc("Whether the layer erodes as soft mud"),
+        F::Flag("description", &CMTErosionItemKiv::m_softMud, false).Default(SoftMudRule).Choices("0 Hard mud, 1 Soft mud").Doc("Whether the layer erodes as soft mud or as hard mud"),
     };
 };
 
@@ -42,6 +52,11 @@ CMTErosionItemKiv::CMTErosionItemKiv(CZoSEKivListBaseInterface* list)
                                       d.criticalShearStress, 100152, this);
     m_power = new CFemInDataKiv("POWER_OF_EROSION", "Power of erosion", 2, false, false,
                                 d.power, 999, this);
+    m_coefficient->Subject("erosion coefficient of the layer");
+    m_shearStress->Subject("critical bed shear stress for erosion of the layer");
+    m_power->Subject("power of erosion of the layer");
+    m_shearStress->ConstantDefaultRule(kShearStressRule.c_str());
+    m_power->ConstantDefaultRule(kPowerRule.c_str());
     AddChild(m_coefficient);
     AddChild(m_shearStress);
     AddChild(m_power);

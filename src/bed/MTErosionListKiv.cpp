@@ -6,7 +6,7 @@ struct ErosionListFields {
     using F = KivField<CMTErosionListKiv>;
     static inline const F kFields[] = {
         F::DoubleAsFloat("max_concentration_due_to_erosion",
-                         &CMTErosionListKiv::m_maxConcentration, 50.0).Unit(100403).Doc("Largest concentration erosion may bring about"),
+                         &CMTErosionListKiv::m_maxConcentration, 50.0).Unit(100403).Doc("Largest suspended concentration that erosion may produce"),
     };
 };
 

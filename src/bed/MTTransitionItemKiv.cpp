@@ -7,6 +7,7 @@ CMTTransitionItemKiv::CMTTransitionItemKiv(CZoSEKivListBaseInterface* list)
     : CZoSEKivBase("", "LAYER_%d", list), m_upperLayer(LayerNumberAtCreation(list)) {
     SetTitle(FormatString("Between layer %d and %d", m_upperLayer, m_upperLayer + 1));
     m_transition = new CFemInDataKiv("", "", 2, false, false, 0.001, 100424, this);
+    m_transition->Subject("transition rate between the layer and the next one down");
     AddChild(m_transition);
 }
 

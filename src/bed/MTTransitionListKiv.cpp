@@ -5,7 +5,7 @@
 struct TransitionListFields {
     using F = KivField<CMTTransitionListKiv>;
     static inline const F kFields[] = {
-        F::Bool("include_transition", &CMTTransitionListKiv::m_includeTransition, false).Doc("Whether mass passes from layer to layer by consolidation"),
+        F::Bool("include_transition", &CMTTransitionListKiv::m_includeTransition, false).Doc("Whether sediment passes between neighbouring bed layers, at the rates of the items"),
     };
 };
 

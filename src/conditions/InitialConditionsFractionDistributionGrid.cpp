@@ -42,7 +42,8 @@ void CInitialConditionsFractionDistributionGrid::GetItemStyle(
     CInitialConditionsFractionDistributionItemKiv* layer, int, int col, CGridCellStyle& style) {
     // A column beyond the layer's fractions (the number just fell) shows nothing.
     if (const auto* element = layer->GetItem(col))
-        style.SetNumber(element->ConstantValue(), CZoEditStyle(), ZoNumberKind::Float)
+        style.SetNumber(element->ConstantValue(), CZoEditStyle::Declared(element, "constant_value"),
+                        ZoNumberKind::Float)
             .SetToolTip("Share of the fraction in the layer [%]");
     else
         style.SetStatic("").SetReadOnly();

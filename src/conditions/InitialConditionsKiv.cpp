@@ -25,7 +25,7 @@ struct DistributionElementFields {
     using F = KivField<CInitialConditionsFractionDistributionItemElementKiv>;
     using K = CInitialConditionsFractionDistributionItemElementKiv;
     static inline const F kFields[] = {
-        F::Float("constant_value", &K::m_constant, 0.0f).Unit(100013).Doc("Share of the fraction in the layer at the start, as a constant"),
+        F::Float("constant_value", &K::m_constant, 0.0f).Range("0 .. 100").Default([] { return std::string(DefaultRule::kEvenSplitWhole); }).Doc("Share of the fraction in the layer at the start, as a constant"),
         F::FileName("file_name", &K::m_fileName, "").Doc("Data file of the share, where it varies over the domain"),
         F::Int("item_number", &K::m_itemNumber, 1).Doc("Item of the data file that holds the share"),
     };
@@ -35,7 +35,8 @@ struct DistributionElementFields {
 
 CInitialConditionsFractionsItemKiv::CInitialConditionsFractionsItemKiv(CZoSEKivBase* parent)
     : CZoSEKivBase("Fraction %d", "SSC_FRACTION_%d", parent),
-      m_value(new CFemInDataKiv("", "", 10, false, false, 0.0, 100403, this)) {
+      m_value((new CFemInDataKiv("", "", 10, false, false, 0.0, 100403, this))->ConstantRange(">= 0")) {
+    m_value->Subject("initial suspended concentration of the fraction");
     AddChild(m_value);
 }
 
@@ -47,7 +48,8 @@ const char* CInitialConditionsFractionsItemKiv::GetDlgRuntimeClass(unsigned code
 
 CInitialConditionsLayersItemKiv::CInitialConditionsLayersItemKiv(CZoSEKivBase* parent)
     : CZoSEKivBase("Layer %d", "BED_THICKNESS_LAYER_%d", parent),
-      m_value(new CFemInDataKiv("", "", 8, false, false, 0.0, 100272, this)) {
+      m_value((new CFemInDataKiv("", "", 8, false, false, 0.0, 100272, this))->ConstantRange(">= 0")) {
+    m_value->Subject("initial thickness of the bed layer");
     m_value->FurtherItemTypes().push_back(100324);
     AddChild(m_value);
 }
@@ -111,7 +113,7 @@ void CInitialConditionsFractionDistributionItemKiv::LoadSize(void* h) {
 
 namespace {
 const KeywordDecl kDistributionFormat{"format", KeywordType::Int, "0",
-                                      "How the layer's shares of the fractions are given"};
+                                      "How the layer's shares of the fractions are given; no form sets it, it is written back as read"};
 }  // namespace
 
 void CInitialConditionsFractionDistributionItemKiv::WriteData(void* h) {

@@ -56,6 +56,7 @@ public:
     int ValidateData() override;
     bool IsDlgUsedInSetup() override { return GetItemCount() > 0; }
     const char* GetDlgRuntimeClass(unsigned code) override;
+    const char* CountDefault() const override { return DefaultRule::kBoundaries; }
 };
 
 CMTBoundaryConditionsKiv* MTBoundaryConditions(const CZoSEKivBase* node);

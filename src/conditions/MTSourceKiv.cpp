@@ -10,9 +10,9 @@
 namespace {
 const char* const kKey = "MTSource";
 const KeywordDecl kType{"type_of_component", KeywordType::Int, "0",
-                        "What the source brings of the fraction", 0, "",
-                        "0 specified concentration, 1 excess concentration"};
-const KeywordDecl kName{"name", KeywordType::String, "",
+                        "Whether the fraction's value is the concentration of the inflow or its excess over the ambient concentration", 0, "",
+                        "0 Specified concentration, 1 Excess concentration"};
+const KeywordDecl kName{"name", KeywordType::String, DefaultRule::kSourceName,
                         "Name of the hydrodynamic source, as the host names it"};
 }  // namespace
 
@@ -24,6 +24,7 @@ CMTSourceItemSubKiv::CMTSourceItemSubKiv(CZoSEKivBase* parent)
         number = source->GetItemCount() + 1;
     SetTitle("Fraction " + std::to_string(number));
     m_value = new CFemInDataKiv("", GetTitlePattern(), 1, false, false, 0.0, 100403, this);
+    m_value->Subject("concentration of the fraction that the source brings in");
     AddChild(m_value);
 }
 

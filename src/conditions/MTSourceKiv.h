@@ -68,6 +68,7 @@ public:
     void LoadSize(void* h) override;
     int ValidateData() override { return 1; }
     const char* GetDlgRuntimeClass(unsigned code) override;
+    const char* CountDefault() const override { return DefaultRule::kSources; }
 };
 
 CMTSourceKiv* MTSources(const CZoSEKivBase* node);

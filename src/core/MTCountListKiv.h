@@ -36,6 +36,17 @@ public:
 
     MTCount Follows() const { return m_follows; }
 
+    // The count's default is the number it follows.
+    void DescribeSize(KeywordSink& sink) override {
+        if (this->GetSectionNamePattern().empty())
+            return;
+        KeywordEntry e = MakeKeywordEntry(sink.Path(), kListItemCount);
+        e.defaultValue = m_follows == MTCount::Fractions ? DefaultRule::kFractions
+                         : m_follows == MTCount::Layers  ? DefaultRule::kLayers
+                                                         : DefaultRule::kLayersLessOne;
+        sink.Add(std::move(e));
+    }
+
     // The file's own count is applied, so that nothing it holds is lost, but one that
     // disagrees with the model definition is reported here and by validation.
     void LoadSize(void* h) override {

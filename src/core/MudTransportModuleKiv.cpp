@@ -42,7 +42,7 @@ CMudTransportModuleKiv::~CMudTransportModuleKiv() { GetRoot()->UnregisterImporta
 
 namespace {
 const KeywordDecl kMode{"mode", KeywordType::Int, "2",
-                        "How the module runs, as the module selection says"};
+                        "Mode of the module, held by the module selection; the module is in use when it is 2"};
 }  // namespace
 
 void CMudTransportModuleKiv::WriteData(void* h) {

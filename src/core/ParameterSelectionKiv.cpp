@@ -8,8 +8,8 @@
 namespace {
 const char* const kKey = "MT Task Selection";
 const KeywordDecl kFractions{"number_of_fractions", KeywordType::Int, "1",
-                             "Number of sediment fractions", 0, "1 .. 8"};
-const KeywordDecl kLayers{"number_of_layers", KeywordType::Int, "1", "Number of bed layers", 0,
+                             "Number of suspended sediment fractions; every per-fraction list follows it", 0, "1 .. 8"};
+const KeywordDecl kLayers{"number_of_layers", KeywordType::Int, "1", "Number of bed layers; every per-layer list follows it", 0,
                           "1 .. 12"};
 
 // Reads a count, refusing values no setup can hold.
@@ -108,7 +108,8 @@ void CParameterSelectionKiv::ReadData(void* h) {
 }
 
 int CParameterSelectionKiv::ValidateData() {
-    if (m_fractions < 1 || m_fractions > 8 || m_layers < 1 || m_layers > 12) {
+    if (!ParseKeywordRange(kFractions.range).Holds(m_fractions) ||
+        !ParseKeywordRange(kLayers.range).Holds(m_layers)) {
         AddError(4127);
         return 0;
     }
@@ -125,7 +126,12 @@ CParameterSelectionKiv* ModelDefinition(const CZoSEKivBase* node) {
 }
 
 void CParameterSelectionKiv::DescribeKeywords(KeywordSink& sink) {
-    sink.Add({&kFractions, &kLayers});
+    // ValidateData reports the counts in its own words.
+    for (const KeywordDecl* count : {&kFractions, &kLayers}) {
+        KeywordEntry e = MakeKeywordEntry(sink.Path(), *count);
+        e.checkedByNode = true;
+        sink.Add(std::move(e));
+    }
     // The engine's constants stand in sections of their own beside this one.
     for (const EngineConstant& c : kEngineConstants) {
         KeywordEntry e;

@@ -16,8 +16,8 @@ namespace {
 constexpr unsigned kMsgValuesOutOfRange = 4127;
 constexpr unsigned kMsgSumOfWeights = 4128;
 const char* const kKey = "MTDredging";
-const KeywordDecl kWeightsDecl{"weights_fraction", KeywordType::DoubleList, "", "Split of the dredged mass over the fractions, one weight a fraction (they sum to 100)", 0, ">= 0"};
-const KeywordDecl kCoordinateType{"coordinate_type", KeywordType::String, "", "Map projection of the dredger's track"};
+const KeywordDecl kWeightsDecl{"weights_fraction", KeywordType::DoubleList, DefaultRule::kEvenSplit, "Split of the dredged mass over the fractions in percent, one weight a fraction (they sum to 100)", 0, ">= 0"};
+const KeywordDecl kCoordinateType{"coordinate_type", KeywordType::String, DefaultRule::kProjection, "Map projection of the x and y series in the data file"};
 const KeywordDecl kFileName{"file_name", KeywordType::FileName, "''", "Time series of the dredger: x, y, rate of dredged mass, spill"};
 const KeywordDecl kItemNumbersDecl{"item_numbers", KeywordType::IntList, "1, 2, 3, 4", "Items of the file for x, y, rate of dredged mass and spill"};
 const KeywordDecl kItemNames[] = {
@@ -62,11 +62,11 @@ struct DredgerFields {
     // Written before the weights, in this order.
     static inline const F kFields[] = {
         F::Int("include", &D::m_include, 1).Choices("0 excluded, 1 included").Doc("Whether the dredger takes part in the simulation"),
-        F::String("name", &D::m_name, "").Doc("Name of the dredger"),
-        F::Int("type", &D::m_type, D::kSpillBottom).Doc("Where the dredger releases its spill"),
+        F::String("name", &D::m_name, "").Default([] { return std::string("\"Dredger %d\""); }).Doc("Name of the dredger, shown in the list and the tree (the number is the dredger's when it was made)"),
+        F::Int("type", &D::m_type, D::kSpillBottom).Choices("1 Spill in the bottom layer, 2 Spill in the top layer, 3 Spill uniformed in the bottom and the top layer, 4 Spill uniformed distributed in the water column").Doc("Where in the water column the dredger releases its spill"),
         F::Bool("update_dredger", &D::m_updateDredger, true).Doc("Whether the dredger's load is updated as it dredges and spills"),
-        F::Double("initial_dredger_mass", &D::m_initialMass, 0.0).Unit(100076).Doc("Mass in the dredger at the start"),
-        F::Double("maximum_dredger_mass", &D::m_maximumMass, 1e7).Unit(100076).Doc("Mass the dredger can hold"),
+        F::Double("initial_dredger_mass", &D::m_initialMass, 0.0).Unit(100076).Range(">= 0").Doc("Mass on the dredger at the start"),
+        F::Double("maximum_dredger_mass", &D::m_maximumMass, 1e7).Unit(100076).Range("> 0").Doc("Largest mass the dredger can hold"),
         F::Bool("update_distribution", &D::m_updateDistribution, true).Doc("Whether the split of the dredged mass over the fractions is updated"),
     };
 };

@@ -5,9 +5,9 @@
 namespace {
 const char* const kKey = "MTDredgings";
 const KeywordDecl kCount{"number_of_dredgers", KeywordType::Int, "0",
-                         "Number of dredgers (as ZoSEKivListItemCount)"};
+                         "Number of dredgers; written beside ZoSEKivListItemCount, and the one that counts on reading"};
 const KeywordDecl kUpdateBed{"update_bed", KeywordType::Bool, "true",
-                             "Whether dredging changes the bed"};
+                             "Whether the bed is updated by what the dredgers remove"};
 }  // namespace
 
 CMTDredgingKiv::CMTDredgingKiv(CZoSEKivBase* parent)

@@ -23,6 +23,7 @@ public:
 
     CForcingsWaveDBAxisKiv(const Layout& layout, CZoSEKivBase* parent);
 
+    const Layout& GetLayout() const { return m_layout; }
     double Start() const { return m_start; }
     void Start(double v) { m_start = v; }
     double Increment() const { return m_increment; }

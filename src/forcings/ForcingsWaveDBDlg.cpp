@@ -32,10 +32,11 @@ CForcingsWaveDBDlg::CForcingsWaveDBDlg(CForcingsWaveDBListKiv* list, CZoSEDlgBas
     const char* parts[] = {"Start", "Increment", "Count"};
     for (int a = 0; a < 3; ++a) {
         grid->addWidget(new QLabel(rows[a].label, frame), a + 1, 0);
+        // Each field takes the unit and range of its keyword's declaration.
+        const CForcingsWaveDBAxisKiv::Layout& axis = Axis(a)->GetLayout();
+        const char* keywords[] = {axis.startKeyword, axis.incrementKeyword, axis.countKeyword};
         for (int c = 0; c < 3; ++c) {
-            auto* edit = c < 2 ? new CZoNumberEdit(
-                                     CZoEditStyle().SetOvuUnitBaseGroup(rows[a].group), frame)
-                               : new CZoNumberEdit(CZoEditStyle().SetMinimum(0), frame);
+            auto* edit = new CZoNumberEdit(CZoEditStyle::Declared(Axis(a), keywords[c]), frame);
             edit->setObjectName(QString("%1%2").arg(rows[a].name, parts[c]));
             grid->addWidget(edit, a + 1, c + 1);
             m_edits[a][c] = edit;

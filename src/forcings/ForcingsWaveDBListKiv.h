@@ -22,6 +22,7 @@ public:
     static constexpr int kMaxPoints = 100;
 
     explicit CForcingsWaveDBListKiv(CZoSEKivBase* parent);
+    const char* CountDefault() const override { return DefaultRule::kWaveDatabasePoints; }
 
     CForcingsWaveDBWindSpeedKiv* WindSpeed() const { return m_speed; }
     CForcingsWaveDBWindDirectionKiv* WindDirection() const { return m_direction; }

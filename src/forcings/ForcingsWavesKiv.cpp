@@ -14,11 +14,11 @@ struct WavesFields {
     using F = KivField<CForcingsWavesKiv>;
     using K = CForcingsWavesKiv;
     static inline const F kFields[] = {
-        F::DoubleAsFloat("minimum_waterdepth_for_including_waves", &K::m_minimumDepth, 0.0).Unit(100000).Doc("Depth below which waves are left out"),
-        F::Bool("include_liquefaction", &K::m_includeLiquefaction, false).Doc("Whether waves liquefy the bed"),
-        F::Double("liquefaction_factor", &K::m_liquefactionFactor, 1.0).Doc("Factor of the liquefaction"),
-        F::Int("shearstress_formulation", &K::m_shearStress, 3).Doc("Formulation of the bed shear stress of waves and current"),
-        F::Int("type", &K::m_type, 0).Choices("0 no waves, 1 wave field, 2 wave database, 3 spectral-wave field").Doc("Where the waves come from"),
+        F::DoubleAsFloat("minimum_waterdepth_for_including_waves", &K::m_minimumDepth, 0.0).Unit(100000).Doc("Water depth below which the waves are left out of the transport"),
+        F::Bool("include_liquefaction", &K::m_includeLiquefaction, false).Doc("Whether the waves may liquefy the bed"),
+        F::Double("liquefaction_factor", &K::m_liquefactionFactor, 1.0).Unit(999).Doc("Factor of the bed's liquefaction under waves, used when include_liquefaction is true"),
+        F::Int("shearstress_formulation", &K::m_shearStress, 3).Choices("0 Mean (Soulsby et al. 1993), 1 Max (Fredsoe and Deigaard), 2 Max (Fredsoe 1981), 3 Max (Soulsby et al. 1993)").Doc("Formulation of the bed shear stress under waves and current combined"),
+        F::Int("type", &K::m_type, 0).Choices("0 No waves, 1 Wave field, 2 Wave database, 3 Wave field from SW simulation").Doc("Where the wave forcing comes from"),
     };
 };
 

@@ -9,12 +9,12 @@
 namespace {
 const char* const kKey = "MTWaveField";
 
-const KeywordDecl kFileName{"file_name", KeywordType::FileName, "''", "Data file of the wave field"};
+const KeywordDecl kFileName{"file_name", KeywordType::FileName, "''", "Data file of the wave field: a time series, or a field varying in time and over the domain"};
 // Item i of the file (1 to 3) under these keywords.
 const KeywordDecl kItemNumbers[] = {
-    {"item_number_for_wave_height", KeywordType::Int, "1", "Item of the file for the wave height"},
-    {"item_number_for_wave_period", KeywordType::Int, "2", "Item of the file for the wave period"},
-    {"item_number_for_wave_direction", KeywordType::Int, "3", "Item of the file for the wave direction"},
+    {"item_number_for_wave_height", KeywordType::Int, "1", "Item of the data file that holds the wave height"},
+    {"item_number_for_wave_period", KeywordType::Int, "2", "Item of the data file that holds the wave period"},
+    {"item_number_for_wave_direction", KeywordType::Int, "3", "Item of the data file that holds the wave direction"},
 };
 const KeywordDecl kItemNames[] = {
     {"item_name_for_wave_height", KeywordType::String, "\"\"", "Name of the file's item for the wave height"},
@@ -30,15 +30,15 @@ struct WaveFieldFields {
     using K = CMTWaveFieldKiv;
     // Before the file's keywords.
     static inline const F kHead[] = {
-        F::Int("format", &K::m_format, 0).Doc("How the wave field is given"),
-        F::Double("wave_height", &K::m_height, 1.0).Unit(100084).Doc("Wave height when constant"),
-        F::Double("wave_period", &K::m_period, 3.0).Unit(100085).Doc("Wave period when constant"),
-        F::Double("wave_direction", &K::m_direction, 180.0).Unit(100407).Doc("Wave direction when constant"),
+        F::Int("format", &K::m_format, 0).Choices("0 Constant, 1 Varying in time, constant in domain, 2 Varying in time and domain (as stored; its file is not checked), 3 Varying in time and domain").Doc("Whether height, period and direction are constants or come from a data file, and how the file varies"),
+        F::Double("wave_height", &K::m_height, 1.0).Unit(100084).Doc("Wave height where the format is constant"),
+        F::Double("wave_period", &K::m_period, 3.0).Unit(100085).Doc("Wave period where the format is constant"),
+        F::Double("wave_direction", &K::m_direction, 180.0).Unit(100407).Doc("Wave direction where the format is constant"),
     };
     // After them.
     static inline const F kTail[] = {
-        F::Int("type_of_soft_start", &K::m_softType, 2).Doc("Shape of the soft start of the waves"),
-        F::Double("soft_time_interval", &K::m_softInterval, 0.0).Unit(100290).Doc("Time over which the waves are brought in"),
+        F::Int("type_of_soft_start", &K::m_softType, 2).Doc("Shape of the soft start of the waves; no form edits it, it is written back as read"),
+        F::Double("soft_time_interval", &K::m_softInterval, 0.0).Unit(100290).Doc("Time over which the wave forcing from the data file is brought in at the start"),
     };
 };
 

@@ -26,37 +26,43 @@ namespace {
 
 using T = KeywordType;
 const KeywordDecl kInclude{"include", T::Int, "1", "Whether the simulation writes the output", 0, "", "0 excluded, 1 included"};
-const KeywordDecl kTitle{"title", T::String, "\"OUTPUTXXX\"", "Title of the output"};
-const KeywordDecl kResultFile{"file_name", T::ResultFileName, "''", "Result file the output writes"};
-const KeywordDecl kType{"type", T::Int, "1", "Kind of output", 0, "", "1 2D parameters, 2 3D parameters, 3 mass budget, 4 discharge"};
-const KeywordDecl kFormat{"format", T::Int, "0", "Where the output writes: points (.qrd0), a line (.qrd1) or an area (.qrdu)"};
-const KeywordDecl kFloodAndDry{"flood_and_dry", T::Int, "2", "How dry elements are treated in the output"};
-const KeywordDecl kCoordinateType{"coordinate_type", T::String, "", "Map projection of the output's coordinates"};
-const KeywordDecl kZone{"zone", T::Int, "0", "Always 0; not read"};
-const KeywordDecl kInputFileName{"input_file_name", T::FileName, "''", "Point file the output's points were imported from"};
-const KeywordDecl kInputFormat{"input_format", T::Int, "1", "Format of the input file"};
-const KeywordDecl kInterpolationType{"interpolation_type", T::Int, "2", "Interpolation of values at the output's points"};
-const KeywordDecl kFirstTimeStep{"first_time_step", T::Int, "0", "First time step written", 0, "0 .. number_of_time_steps"};
-const KeywordDecl kLastTimeStep{"last_time_step", T::Int, "", "Last time step written (default: the simulation's last)", 0, "first_time_step .. number_of_time_steps"};
-const KeywordDecl kTimeStepFrequency{"time_step_frequency", T::Int, "1", "Time steps between two written", 0, "1 .. number_of_time_steps"};
-const KeywordDecl kNumberOfPoints{"number_of_points", T::Int, "0", "Number of the output's points", 0, "0 .. 100000"};
-const KeywordDecl kPointName{"name", T::String, "", "Name of the point", 0, "", "", "POINT_%d"};
-const KeywordDecl kPointX{"x", T::Double, "", "Easting of the point", 100183, "", "", "POINT_%d"};
-const KeywordDecl kPointY{"y", T::Double, "", "Northing of the point", 100183, "", "", "POINT_%d"};
-const KeywordDecl kPointZ{"z", T::Double, "", "Elevation of the point", 100280, "", "", "POINT_%d"};
-const KeywordDecl kPointLayer{"layer", T::Int, "1", "Layer of the point", 0, "", "", "POINT_%d"};
-const KeywordDecl kLinePoints{"npoints", T::Int, "3", "Number of points along the line", 0, "", "", "LINE"};
-const KeywordDecl kXFirst{"x_first", T::Double, "", "Easting of the line's first point", 100183, "", "", "LINE"};
-const KeywordDecl kYFirst{"y_first", T::Double, "", "Northing of the line's first point", 100183, "", "", "LINE"};
-const KeywordDecl kZFirst{"z_first", T::Double, "", "Elevation of the line's first point", 100280, "", "", "LINE"};
-const KeywordDecl kXLast{"x_last", T::Double, "", "Easting of the line's last point", 100183, "", "", "LINE"};
-const KeywordDecl kYLast{"y_last", T::Double, "", "Northing of the line's last point", 100183, "", "", "LINE"};
-const KeywordDecl kZLast{"z_last", T::Double, "", "Elevation of the line's last point", 100280, "", "", "LINE"};
-const KeywordDecl kAreaPoints{"number_of_points", T::Int, "", "Number of corners of the area's polygon", 0, "0 .. 100000", "", "AREA"};
-const KeywordDecl kCornerX{"x", T::Double, "", "Easting of the corner", 100183, "", "", "AREA/POINT_%d"};
-const KeywordDecl kCornerY{"y", T::Double, "", "Northing of the corner", 100183, "", "", "AREA/POINT_%d"};
-const KeywordDecl kLayerMin{"layer_min", T::Int, "1", "Lowest layer of the area", 0, "", "", "AREA"};
-const KeywordDecl kLayerMax{"layer_max", T::Int, "1", "Highest layer of the area", 0, "", "", "AREA"};
+const KeywordDecl kTitle{"title", T::String, "\"Output %d\"", "Name of the output, shown in the list and the tree (an output made without one is \"OUTPUTXXX\" until the editor or set adds it to the list)"};
+const KeywordDecl kResultFile{"file_name", T::ResultFileName, "''", "Result file the output writes: .qrd0 for format 0, .qrd1 for 1, .qrdu for 2 and 3"};
+const KeywordDecl kType{"type", T::Int, DefaultRule::kOutputType, "Kind of output, and so which parameter section it writes", 0, "", "1 2D (horizontal), 2 3D, 3 Mass Budget, 4 Discharge"};
+const KeywordDecl kFormat{"format", T::Int, "0", "Geometry over which the output is taken; with format 0 a mass budget takes its polygon and a discharge its cross-section line", 0, "", "0 Point series (Domain series for a mass budget; Cross section series for a discharge), 1 Line series, 2 Area series, 3 Volume series"};
+const KeywordDecl kFloodAndDry{"flood_and_dry", T::Int, "2", "Treatment of flooding and drying: which part of the area the output covers", 0, "", "0 Whole area, 1 Only wet area, 2 Only real wet area"};
+const KeywordDecl kCoordinateType{"coordinate_type", T::String, DefaultRule::kProjection, "Map projection of the output's point coordinates"};
+const KeywordDecl kZone{"zone", T::Int, "0", "Map zone for the engine; always written as 0 and not read"};
+const KeywordDecl kInputFileName{"input_file_name", T::FileName, "''", "Point file (lines \"x y z name\") whose points are added to the output's when the setup is read with input_format 2"};
+const KeywordDecl kInputFormat{"input_format", T::Int, "1", "Where the output's points come from; 2 falls back to 1 once the import succeeded", 0, "", "1 Points stored in the section, 2 Points stored and those of input_file_name, imported on reading"};
+const KeywordDecl kInterpolationType{"interpolation_type", T::Int, "2", "Whether a point addresses a layer or a z level; written as 2 for a line and as 1 for an area or a volume", 0, "", "1 Discrete values, 2 Interpolated values"};
+const KeywordDecl kFirstTimeStep{"first_time_step", T::Int, "0", "First time step the output writes", 100370, "0 .. number_of_time_steps"};
+const KeywordDecl kLastTimeStep{"last_time_step", T::Int, DefaultRule::kTimeSteps, "Last time step the output writes", 100370, "first_time_step .. number_of_time_steps"};
+const KeywordDecl kTimeStepFrequency{"time_step_frequency", T::Int, "1", "Time steps from one record written to the next", 100370, "1 .. number_of_time_steps"};
+const KeywordDecl kNumberOfPoints{"number_of_points", T::Int, DefaultRule::kOutputPoints, "Number of the output's points, each in a section POINT_n", 0, "0 .. 100000"};
+const KeywordDecl kPointName{"name", T::String, "\"Point %d\"", "Name of the point (read without one: POINT_n)", 0, "", "", "POINT_%d"};
+const KeywordDecl kPointX{"x", T::Double, DefaultRule::kMeshCentre, "Easting of the point, or its longitude in a geographical projection", 100183, "", "", "POINT_%d"};
+const KeywordDecl kPointY{"y", T::Double, DefaultRule::kMeshCentre, "Northing of the point, or its latitude in a geographical projection", 100183, "", "", "POINT_%d"};
+const KeywordDecl kPointZ{"z", T::Double, DefaultRule::kMeshCentre, "Elevation of the point, for interpolated values", 100280, "", "", "POINT_%d"};
+const KeywordDecl kPointLayer{"layer", T::Int, "1", "Layer the point addresses, for discrete values", 0, "", "", "POINT_%d"};
+const KeywordDecl kLinePoints{"npoints", T::Int, "3", "Number of points along the line at which the output writes", 100370, "", "", "LINE"};
+const KeywordDecl kXFirst{"x_first", T::Double, DefaultRule::kMeshLow, "Easting of the line's first point", 100183, "", "", "LINE"};
+const KeywordDecl kYFirst{"y_first", T::Double, DefaultRule::kMeshLow, "Northing of the line's first point", 100183, "", "", "LINE"};
+const KeywordDecl kZFirst{"z_first", T::Double, DefaultRule::kMeshLow, "Elevation of the line's first point", 100280, "", "", "LINE"};
+const KeywordDecl kXLast{"x_last", T::Double, DefaultRule::kMeshHigh, "Easting of the line's last point", 100183, "", "", "LINE"};
+const KeywordDecl kYLast{"y_last", T::Double, DefaultRule::kMeshHigh, "Northing of the line's last point", 100183, "", "", "LINE"};
+const KeywordDecl kZLast{"z_last", T::Double, DefaultRule::kMeshHigh, "Elevation of the line's last point", 100280, "", "", "LINE"};
+const KeywordDecl kAreaPoints{"number_of_points", T::Int, DefaultRule::kAreaCorners, "Number of corners of the polygon of an area, a volume or a mass budget, each in a section POINT_n", 0, "0 .. 100000", "", "AREA"};
+const KeywordDecl kCornerX{"x", T::Double, DefaultRule::kMeshArea, "Easting of the corner", 100183, "", "", "AREA/POINT_%d"};
+const KeywordDecl kCornerY{"y", T::Double, DefaultRule::kMeshArea, "Northing of the corner", 100183, "", "", "AREA/POINT_%d"};
+const KeywordDecl kLayerMin{"layer_min", T::Int, "1", "Lowest layer of a volume output", 0, "", "", "AREA"};
+// Older forms that reading still takes; saving writes the line's and the area's own.
+const KeywordDecl kOldLinePoints{"no_of_points_on_line", T::Int, "", "Number of points along the line"};
+const KeywordDecl kOldXMin{"x_min", T::Double, "", "Western edge of the area, a rectangle", 100183, "", "", "AREA"};
+const KeywordDecl kOldXMax{"x_max", T::Double, "", "Eastern edge of the area, a rectangle", 100183, "", "", "AREA"};
+const KeywordDecl kOldYMin{"y_min", T::Double, "", "Southern edge of the area, a rectangle", 100183, "", "", "AREA"};
+const KeywordDecl kOldYMax{"y_max", T::Double, "", "Northern edge of the area, a rectangle", 100183, "", "", "AREA"};
+const KeywordDecl kLayerMax{"layer_max", T::Int, DefaultRule::kDomainLayers, "Highest layer of a volume output", 0, "", "", "AREA"};
 
 // The count of points or corners. One that is missing, empty or refused reads as 0, so that
 // sections beyond it are reported as unread rather than read on a guess.
@@ -238,7 +244,7 @@ void CMTOutputItemMainKiv::ReadData(void* h) {
     kivGet(h, kFirstTimeStep, &m_firstTimeStep);
     kivGet(h, kLastTimeStep, &m_lastTimeStep);
     kivGet(h, kTimeStepFrequency, &m_timeStepFrequency);
-    kivGetParam(h, "no_of_points_on_line", &m_line.npoints, 1, 1);
+    kivGet(h, kOldLinePoints, &m_line.npoints);
     ReadPoints(h);
     if (void* line = kivSectionByNameNum(h, "LINE", 1)) {
         kivGet(line, kLinePoints, &m_line.npoints);
@@ -295,15 +301,17 @@ void CMTOutputItemMainKiv::ReadArea(void* area) {
             kivGet(s, kCornerY, &c.y);
             m_polygon.push_back(c);
         }
-    } else if (kivKeywordByNameNum(area, "x_min", 1) || kivKeywordByNameNum(area, "x_max", 1) ||
-               kivKeywordByNameNum(area, "y_min", 1) || kivKeywordByNameNum(area, "y_max", 1)) {
+    } else if (kivKeywordByNameNum(area, kOldXMin.keyword, 1) ||
+               kivKeywordByNameNum(area, kOldXMax.keyword, 1) ||
+               kivKeywordByNameNum(area, kOldYMin.keyword, 1) ||
+               kivKeywordByNameNum(area, kOldYMax.keyword, 1)) {
         // The older form gives a rectangle by its bounds. Without them an area of no corners
         // is empty (validation says so) rather than four corners at the origin.
         double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
-        kivGetParam(area, "x_min", &xMin, 1, 1);
-        kivGetParam(area, "x_max", &xMax, 1, 1);
-        kivGetParam(area, "y_min", &yMin, 1, 1);
-        kivGetParam(area, "y_max", &yMax, 1, 1);
+        kivGet(area, kOldXMin, &xMin);
+        kivGet(area, kOldXMax, &xMax);
+        kivGet(area, kOldYMin, &yMin);
+        kivGet(area, kOldYMax, &yMax);
         m_polygon = {{xMin, yMin}, {xMin, yMax}, {xMax, yMax}, {xMax, yMin}};
     }
     kivGet(area, kLayerMin, &m_layerMin);
@@ -498,4 +506,16 @@ void CMTOutputItemMainKiv::DescribeKeywords(KeywordSink& sink) {
               &kPointName, &kPointX, &kPointY, &kPointZ, &kPointLayer, &kLinePoints, &kXFirst,
               &kYFirst, &kZFirst, &kXLast, &kYLast, &kZLast, &kAreaPoints, &kCornerX,
               &kCornerY, &kLayerMin, &kLayerMax});
+    const std::pair<const KeywordDecl*, const char*> older[] = {
+        {&kOldLinePoints, "LINE/npoints"},
+        {&kOldXMin, "AREA/number_of_points and AREA/POINT_%d"},
+        {&kOldXMax, "AREA/number_of_points and AREA/POINT_%d"},
+        {&kOldYMin, "AREA/number_of_points and AREA/POINT_%d"},
+        {&kOldYMax, "AREA/number_of_points and AREA/POINT_%d"},
+    };
+    for (const auto& [decl, current] : older) {
+        KeywordEntry e = MakeKeywordEntry(sink.Path(), *decl);
+        e.olderFormOf = current;
+        sink.Add(std::move(e));
+    }
 }

@@ -8,16 +8,16 @@
 #include <memory>
 
 namespace {
-const KeywordDecl kType{"Type", KeywordType::Int, "1", "Quantities of the discharge output", 0,
-                        "", "1 basic, 2 extended"};
+const KeywordDecl kType{"Type", KeywordType::Int, "1", "Which set of quantities the discharge output writes", 0,
+                        "", "1 Basic, 2 Extended"};
 constexpr const char* kWritten = "0 not written, 1 written";
 const KeywordDecl kDischarges[] = {
-    {"DISCHARGE_POSITIVE", KeywordType::Int, "1", "Whether the output writes the discharge in the positive direction", 0, "", kWritten},
+    {"DISCHARGE_POSITIVE", KeywordType::Int, "1", "Whether the output writes the discharge through the cross section in the positive direction", 0, "", kWritten},
     {"ACCUMULATED_DISCHARGE_POSITIVE", KeywordType::Int, "1", "Whether the output writes the accumulated discharge in the positive direction", 0, "", kWritten},
-    {"DISCHARGE_NEGATIVE", KeywordType::Int, "1", "Whether the output writes the discharge in the negative direction", 0, "", kWritten},
+    {"DISCHARGE_NEGATIVE", KeywordType::Int, "1", "Whether the output writes the discharge through the cross section in the negative direction", 0, "", kWritten},
     {"ACCUMULATED_DISCHARGE_NEGATIVE", KeywordType::Int, "1", "Whether the output writes the accumulated discharge in the negative direction", 0, "", kWritten},
 };
-const KeywordDecl kSscDischarge{"SSC_FRACTION_%d", KeywordType::Int, "1", "Whether the output writes SSC - fraction %d", 0, "", kWritten};
+const KeywordDecl kSscDischarge{"SSC_FRACTION_%d", KeywordType::Int, "1", "Whether the discharge output writes the sediment of fraction %d through the cross section", 0, "", kWritten};
 }  // namespace
 
 CMTOutputItemSubDischargeKiv::CMTOutputItemSubDischargeKiv(CZoSEKivBase* parent)

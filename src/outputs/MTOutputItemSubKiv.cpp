@@ -97,47 +97,47 @@ QuantityDecl Extra(const char* keyword, const char* label, int cls, const char* 
 }
 
 const QuantityDecl kSsc = Basic("SSC_FRACTION_%d", "SSC - fraction %d", 3,
-    "Whether the output writes SSC - fraction %d");
+    "Whether the output writes the suspended sediment concentration of fraction %d");
 const QuantityDecl kBedThickness = Basic("BED_THICKNESS_LAYER_%d", "Bed thickness - layer %d", 2,
-    "Whether the output writes Bed thickness - layer %d");
+    "Whether the output writes the thickness of bed layer %d");
 const QuantityDecl kBedMass = Basic("BED_MASS_LAYER_%d_FRACTION_%d", "Bed mass - layer %d, fraction %d", 2,
-    "Whether the output writes Bed mass - layer %d, fraction %d");
+    "Whether the output writes the mass in bed layer %d of fraction %d");
 const QuantityDecl kSettling = Extra("SETTLING_VELOCITY_FRACTION_%d", "Settling velocity - fraction %d", 3,
-    "Whether the output writes the additional quantity Settling velocity - fraction %d");
+    "Whether the output writes the settling velocity of fraction %d");
 const QuantityDecl kShearstress = Extra("BED_SHEARSTRESS", "Bed shearstress", 2,
-    "Whether the output writes the additional quantity Bed shearstress");
+    "Whether the output writes the bed shear stress");
 const QuantityDecl kTotalSsc = Extra("TOTAL_SSC", "Total SSC", 3,
-    "Whether the output writes the additional quantity Total SSC");
+    "Whether the output writes the suspended sediment concentration of all fractions together");
 const QuantityDecl kTotalThickness = Extra("TOTAL_BED_THICKNESS_CHANGE", "Total bed thickness change", 2,
-    "Whether the output writes the additional quantity Total bed thickness change");
+    "Whether the output writes the change in the thickness of the whole bed");
 const QuantityDecl kTotalMass = Extra("TOTAL_BED_MASS_CHANGE", "Total bed mass change", 2,
-    "Whether the output writes the additional quantity Total bed mass change");
+    "Whether the output writes the change in the mass of the whole bed");
 const QuantityDecl kBedLevel = Extra("BED_LEVEL", "Bed level", 2,
-    "Whether the output writes the additional quantity Bed level");
+    "Whether the output writes the level of the bed");
 const QuantityDecl kErosion = Extra("EROSION_FRACTION_%d", "Erosion - fraction %d", 2,
-    "Whether the output writes the additional quantity Erosion - fraction %d");
+    "Whether the output writes the erosion of fraction %d");
 const QuantityDecl kDeposition = Extra("DEPOSITION_FRACTION_%d", "Deposition - fraction %d", 2,
-    "Whether the output writes the additional quantity Deposition - fraction %d");
+    "Whether the output writes the deposition of fraction %d");
 const QuantityDecl kNetDeposition = Extra("NET_DEPOSITION_FRACTION_%d", "Net deposition - fraction %d", 2,
-    "Whether the output writes the additional quantity Net deposition - fraction %d");
+    "Whether the output writes the net deposition (deposition less erosion) of fraction %d");
 const QuantityDecl kNetAccumulated = Extra("NET_DEPOSITION_ACCUMULATED_FRACTION_%d", "Net deposition accum. - fraction %d", 2,
-    "Whether the output writes the additional quantity Net deposition accum. - fraction %d");
+    "Whether the output writes the net deposition of fraction %d accumulated since the start");
 const QuantityDecl kTotalNetAccumulated = Extra("TOTAL_NET_DEPOSITION_ACCUMULATED", "Total net deposition accum.", 2,
-    "Whether the output writes the additional quantity Total net deposition accum.");
+    "Whether the output writes the net deposition of all fractions accumulated since the start");
 const QuantityDecl kWaveHeight = Extra("WAVE_HEIGHT", "Wave height", 2,
-    "Whether the output writes the additional quantity Wave height");
+    "Whether the output writes the height of the waves that force the transport");
 const QuantityDecl kWavePeriod = Extra("WAVE_PERIOD", "Wave period", 2,
-    "Whether the output writes the additional quantity Wave period");
+    "Whether the output writes the period of the waves that force the transport");
 const QuantityDecl kWaveDirection = Extra("WAVE_DIRECTION", "Wave direction", 2,
-    "Whether the output writes the additional quantity Wave direction");
+    "Whether the output writes the direction of the waves that force the transport");
 const QuantityDecl kU = Extra("U_VELOCITY", "U Velocity", 3,
-    "Whether the output writes the additional quantity U Velocity");
+    "Whether the output writes the current velocity's x component (U)");
 const QuantityDecl kV = Extra("V_VELOCITY", "V Velocity", 3,
-    "Whether the output writes the additional quantity V Velocity");
+    "Whether the output writes the current velocity's y component (V)");
 const QuantityDecl kW = Extra("W_VELOCITY", "W Velocity", 3,
-    "Whether the output writes the additional quantity W Velocity");
+    "Whether the output writes the current velocity's vertical component (W)");
 const QuantityDecl kCfl = Extra("CFL_NUMBER", "CFL number", 3,
-    "Whether the output writes the additional quantity CFL number");
+    "Whether the output writes the Courant number (CFL) of the transport");
 
 // The quantity with its numbers (layer before fraction where there are two).
 Quantity Numbered(const QuantityDecl& q, int n = 0, int m = 0) {

@@ -7,7 +7,7 @@
 
 namespace {
 const KeywordDecl kSscBudget{"SSC_FRACTION_%d", KeywordType::Int, "1",
-                             "Whether the output writes SSC - fraction %d", 0, "",
+                             "Whether the mass budget writes the suspended sediment of fraction %d within its polygon", 0, "",
                              "0 not written, 1 written"};
 }  // namespace
 

@@ -6,7 +6,7 @@
 namespace {
 const char* const kKey = "MTOutputs";
 const KeywordDecl kCount{"number_of_outputs", KeywordType::Int, "0",
-                         "Number of outputs (as ZoSEKivListItemCount)", 0, "0 .. 100000"};
+                         "Number of outputs; written beside ZoSEKivListItemCount, and the one that counts on reading", 0, "0 .. 100000"};
 }  // namespace
 
 CMTOutputKiv::CMTOutputKiv(CZoSEKivBase* parent)

@@ -7,11 +7,11 @@ struct DensityFeedbackFields {
     using F = KivField<CMTDensityFeedbackKiv>;
     using K = CMTDensityFeedbackKiv;
     static inline const F kFields[] = {
-        F::Bool("include_density_feedback_on_HD", &K::m_includeFeedback, false).Doc("Whether suspended sediment acts on the flow's density"),
-        F::DoubleAsFloat("density_of_sediment", &K::m_densityOfSediment, 2650.0).Unit(100017).Doc("Density of the sediment"),
-        F::DoubleAsFloat("base_in_viscosity_formula", &K::m_baseInViscosity, 1.0).Unit(100144).Doc("Base in the formula of the viscosity"),
+        F::Bool("include_density_feedback_on_HD", &K::m_includeFeedback, false).Doc("Whether the suspended sediment adds to the density of the flow of the hydrodynamic module"),
+        F::DoubleAsFloat("density_of_sediment", &K::m_densityOfSediment, 2650.0).Unit(100017).Doc("Density of the suspended sediment, for its share of the flow's density"),
+        F::DoubleAsFloat("base_in_viscosity_formula", &K::m_baseInViscosity, 1.0).Unit(100144).Doc("Base in the formula by which suspended sediment changes the viscosity"),
         F::DoubleAsFloat("concentration_in_viscosity_formula", &K::m_concentrationInViscosity,
-                         1.0).Unit(100403).Doc("Concentration in the formula of the viscosity"),
+                         1.0).Unit(100403).Doc("Concentration in the formula by which suspended sediment changes the viscosity"),
     };
 };
 

@@ -7,8 +7,8 @@ struct DepositionFields {
     using F = KivField<CMTDepositionKiv>;
     using K = CMTDepositionKiv;
     static inline const F kFields[] = {
-        F::Int("concentration_profile", &K::m_concentrationProfile, 1).Choices("0 Rouse profile, 1 Teeter profile").Doc("Vertical profile of the concentration near the bed"),
-        F::Double("centroid_height", &K::m_centroidHeight, 0.3).Doc("Height of the concentration's centroid above the bed, relative to the depth"),
+        F::Int("concentration_profile", &K::m_concentrationProfile, 1).Choices("0 Rouse profile, 1 Teeter profile").Doc("Vertical profile of the concentration near the bed, from which deposition is computed"),
+        F::Double("centroid_height", &K::m_centroidHeight, 0.3).Doc("Relative height of the concentration's centroid above the bed, used with the Rouse profile"),
     };
 };
 
@@ -17,6 +17,7 @@ CMTDepositionItemKiv::CMTDepositionItemKiv(CZoSEKivBase* parent)
       m_criticalShearStress(new CFemInDataKiv("CRITICAL_SHEARSTRESS_FOR_DEPOSITION",
                                               "Critical Shear Stress", 2, false, false, 0.07,
                                               100152, this)) {
+    m_criticalShearStress->Subject("critical bed shear stress for deposition of the fraction");
     AddChild(m_criticalShearStress);
 }
 

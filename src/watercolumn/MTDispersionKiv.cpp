@@ -11,7 +11,11 @@ bool ModelIs3D(const CZoSEKivBase* node) {
     return domain && domain->Is3D();
 }
 
-int EddyViscosityFormatCode(const CZoSEKivBase* node) { return ModelIs3D(node) ? 3 : 2; }
+// In three dimensions the scaled eddy viscosity may also vary in time.
+constexpr int kEddyViscosityFormatCode2D = 2, kEddyViscosityFormatCode3D = 3;
+int EddyViscosityFormatCode(const CZoSEKivBase* node) {
+    return ModelIs3D(node) ? kEddyViscosityFormatCode3D : kEddyViscosityFormatCode2D;
+}
 
 using K = FemInDataKeywords;
 // The engine reads these values' constants as floats, the eddy viscosity's as "sigma", and
@@ -192,7 +196,26 @@ CMTDispersionKiv::CMTDispersionKiv(CZoSEKivBase* parent)
 void CMTDispersionItemKiv::DescribeKeywords(KeywordSink& sink) {
     DescribeFields(sink, DispersionItemFields::kFields);
     UpdateFormatCode();
-    m_eddyViscosity->DescribeAt(sink, sink.Path() + "/SCALED_EDDY_VISCOSITY", kSigma, kItemNumber);
-    m_coefficient->DescribeAt(sink, sink.Path() + "/DISPERSION_COEFFICIENT", kConstant,
+    // The list is whole only once its items are made, so the direction is asked here.
+    const auto* list = dynamic_cast<const CMTDispersionListKiv*>(GetParent());
+    const bool horizontal = !list || list->IsHorizontal();
+    m_eddyViscosity->Subject(horizontal
+                                 ? "factor scaling the eddy viscosity to the fraction's horizontal dispersion"
+                                 : "factor scaling the eddy viscosity to the fraction's vertical dispersion");
+    m_coefficient->Subject(horizontal ? "horizontal dispersion coefficient of the fraction"
+                                      : "vertical dispersion coefficient of the fraction");
+    KeywordSink values;
+    values.Begin(sink.Path(), sink.Outer());
+    // The reference names every format a setup may hold, the three-dimensional ones too.
+    m_eddyViscosity->FormatCode(kEddyViscosityFormatCode3D);
+    m_eddyViscosity->DescribeAt(values, sink.Path() + "/SCALED_EDDY_VISCOSITY", kSigma, kItemNumber);
+    UpdateFormatCode();
+    m_coefficient->DescribeAt(values, sink.Path() + "/DISPERSION_COEFFICIENT", kConstant,
                               kItemNumber);
+    for (KeywordEntry e : values.Entries()) {
+        // An item without a name is written by its numbers (WriteValue).
+        if (e.keyword == K::kItemName.keyword)
+            e.defaultValue = KeywordStringText(CFemInDataFile().ItemString());
+        sink.Add(std::move(e));
+    }
 }

@@ -31,8 +31,8 @@ private:
     QString m_corner;
 };
 
-CZoEditStyle VelocityStyle() {
-    return CZoEditStyle().SetOvuUnitBaseGroup(kSettlingVelocityUnit).SetFormat("%.11g").SetFloatRange();
+CZoEditStyle VelocityStyle(const CMTSandFractionItemKiv* item) {
+    return CZoEditStyle::Declared(item, "mean_settling_velocity").SetFormat("%.11g");
 }
 } // namespace
 
@@ -69,7 +69,7 @@ void CMTSandFractionGrid::GetItemStyle(CMTSandFractionItemKiv* item, int, int co
         break;
     case kVelocity:
         // Held in the file's unit; the cell shows and takes the user's.
-        style.SetNumber(item->StoredMeanSettlingVelocity(), VelocityStyle())
+        style.SetNumber(item->StoredMeanSettlingVelocity(), VelocityStyle(item))
             .SetAlign(ZoCellAlign::Right)
             .SetToolTip(CUnitUtil::GetItemToolTip(kSettlingVelocityUnit));
         if (!item->IncludeSand())

@@ -13,8 +13,8 @@ struct SandFractionItemFields {
     using F = KivField<CMTSandFractionItemKiv>;
     using K = CMTSandFractionItemKiv;
     static inline const F kFields[] = {
-        F::Bool("include_sand", &K::m_includeSand, true).Doc("Whether the fraction is sand"),
-        F::DoubleAsFloat("mean_settling_velocity", &K::m_meanSettlingVelocity, 0.001).Unit(100128).Doc("Mean settling velocity of the sand fraction"),
+        F::Bool("include_sand", &K::m_includeSand, true).Doc("Whether the fraction is sand, while sand_fraction_description is 1; a sand fraction takes no mud settling parameters"),
+        F::DoubleAsFloat("mean_settling_velocity", &K::m_meanSettlingVelocity, 0.001).Unit(100128).Range(">= 0").Doc("Mean settling velocity of the sand fraction"),
     };
 };
 
@@ -22,7 +22,7 @@ struct SandFractionListFields {
     using F = KivField<CMTSandFractionListKiv>;
     using K = CMTSandFractionListKiv;
     static inline const F kFields[] = {
-        F::Flag("sand_fraction_description", &K::m_includeSandFractions, false).Choices("0 no sand fractions, 1 sand fractions").Doc("Whether fractions may be sand"),
+        F::Flag("sand_fraction_description", &K::m_includeSandFractions, false).Choices("0 no sand fractions, 1 sand fractions").Doc("Whether some fractions may be declared sand, each by its include_sand"),
     };
 };
 

@@ -8,12 +8,12 @@ struct SettlingFields {
     using F = KivField<CMTSettlingKiv>;
     using K = CMTSettlingKiv;
     static inline const F kFields[] = {
-        F::Int("flocculation_description", &K::m_flocculation, 1).Choices("0 constant settling velocity, 1 flocculation").Doc("Whether settling includes flocculation"),
-        F::Int("hindered_settling_description", &K::m_hinderedSettling, 0).Choices("0 none, 1 Winterwerp, 2 Richardson and Zaki").Doc("Formulation of hindered settling"),
-        F::Double("rho_sediment", &K::m_rhoSediment, 2650.0).Unit(100017).Doc("Density of the sediment"),
-        F::Double("cfloc", &K::m_cfloc, 0.01).Unit(100403).Doc("Concentration above which flocculation sets in"),
-        F::Double("cgel", &K::m_cgel, 50.0).Unit(100403).Doc("Gelling point"),
-        F::Double("chinder", &K::m_chinder, 10.0).Unit(100403).Doc("Concentration above which settling is hindered"),
+        F::Int("flocculation_description", &K::m_flocculation, 1).Choices("0 constant settling velocity, 1 flocculation").Doc("Whether the settling velocity follows the concentration by flocculation or is a constant per fraction"),
+        F::Int("hindered_settling_description", &K::m_hinderedSettling, 0).Choices("0 none, 1 Winterwerp, 2 Richardson and Zaki").Doc("Formulation of the hindered settling at high concentrations, used with flocculation"),
+        F::Double("rho_sediment", &K::m_rhoSediment, 2650.0).Unit(100017).Doc("Density of the sediment, for the settling formulas"),
+        F::Double("cfloc", &K::m_cfloc, 0.01).Unit(100403).Doc("Concentration at which flocculation starts"),
+        F::Double("cgel", &K::m_cgel, 50.0).Unit(100403).Doc("Gelling concentration, at which the mud forms a gel; used with hindered settling"),
+        F::Double("chinder", &K::m_chinder, 10.0).Unit(100403).Doc("Concentration at which hindered settling starts"),
         F::Double("c1_salt", &K::m_c1Salt, 0.5).Doc("First coefficient of the salinity's effect on settling"),
         F::Double("c2_salt", &K::m_c2Salt, -0.33).Doc("Second coefficient of the salinity's effect on settling"),
     };
@@ -35,6 +35,8 @@ CMTSettlingItemKiv::CMTSettlingItemKiv(CZoSEKivBase* parent)
       m_coefficient(new CFemInDataKiv("SETTLING_VELOCITY_COEFFICIENT",
                                       "Settling velocity coefficient", 2, false, false, 0.0005,
                                       100428, this)) {
+    m_constantVelocity->Subject("settling velocity of the fraction without flocculation");
+    m_coefficient->Subject("settling velocity coefficient of the fraction under flocculation");
     AddChild(m_constantVelocity);
     AddChild(m_coefficient);
     DefaultFields(*this, SettlingItemFields::kFields);

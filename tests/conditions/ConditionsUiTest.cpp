@@ -123,6 +123,17 @@ TEST_F(DialogTest, DistributionGridIsLayersByFractionsAndStoresAShare) {
     EXPECT_EQ(layer->Share(2), 33.0f);
     EXPECT_EQ(IC(*doc)->FractionDistribution()->GetItem(1)->Share(1), 33.0f);
 
+    // A share takes what its declaration allows, as `set` and reading do.
+    {
+        MessageRecorder messages;
+        EnterInCell(grid, 1, 1, "-5");
+        EnterInCell(grid, 1, 2, "150");
+        EXPECT_EQ(IC(*doc)->FractionDistribution()->GetItem(1)->Share(1), 33.0f);
+        EXPECT_EQ(IC(*doc)->FractionDistribution()->GetItem(1)->Share(2), 33.0f);
+        EXPECT_EQ(messages.Messages().size(), 2u);
+        EXPECT_EQ(host.hints, (std::vector<int>{1}));
+    }
+
     // Fewer fractions: the columns follow on the next refresh, and a column gone meanwhile
     // reads nothing.
     ModelDefinition(doc->Module())->NumberOfFractions(2);

@@ -372,14 +372,14 @@ TEST(ForcingsWaveDBDlg, AxesResizeTheGridAndSendTheirHints) {
         EXPECT_TRUE(host.hints.empty());
     }
 
-    // A zero wind-speed increment is out of range: no rows, the items stay.
-    Enter(db->IncrementEdit(0), "0");
-    EXPECT_EQ(grid->GetRowCount(), 0);
-    EXPECT_EQ(Database(doc)->GetItemCount(), 2);
-    Enter(db->IncrementEdit(0), "2.5");
-    EXPECT_EQ(grid->GetRowCount(), 2);
-    EXPECT_EQ(Database(doc)->GetItemCount(), 2);
-    EXPECT_EQ(Database(doc)->WindSpeed()->Count(), 1);  // collapsed by the zero increment
+    // A zero wind-speed increment is outside its declaration: refused where it is typed.
+    {
+        MessageRecorder messages;
+        Enter(db->IncrementEdit(0), "0");
+        EXPECT_EQ(messages.Messages().size(), 1u);
+        EXPECT_GT(Database(doc)->WindSpeed()->Increment(), 0.0);
+        EXPECT_EQ(grid->GetRowCount(), 6);
+    }
 }
 
 TEST(ForcingsWaveDBGrid, FileNamesAreTypedTrimmedOrSelected) {

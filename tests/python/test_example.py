@@ -69,6 +69,10 @@ def test_layers_follow_too():
     ("SIMULATION_PERIOD", "number_of_time_steps", 2.5),
     ("MUD_TRANSPORT_MODULE/WATER_COLUMN/SETTLING_VELOCITY/FRACTION_2/CONSTANT_SETTLING_VELOCITY",
      "format", 7),
+    ("MUD_TRANSPORT_MODULE/FORCINGS/WAVES", "shearstress_formulation", 9),
+    ("MUD_TRANSPORT_MODULE/OUTPUTS/OUTPUT_1", "flood_and_dry", 7),
+    ("MUD_TRANSPORT_MODULE/OUTPUTS/OUTPUT_1", "interpolation_type", 5),
+    ("MUD_TRANSPORT_MODULE/SOLUTION_TECHNIQUE", "scheme_of_space_discretization_vertical", 2),
 ])
 def test_refused_values_raise_the_form_message_and_change_nothing(cli, path, keyword, value):
     s = mudsetup.open(EXAMPLE)

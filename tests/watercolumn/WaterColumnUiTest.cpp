@@ -143,6 +143,12 @@ TEST_F(DialogTest, SandVelocityIsShownAndTakenInTheUsersUnit) {
     EXPECT_DOUBLE_EQ(sand->GetItem(1)->StoredMeanSettlingVelocity(), 0.001);
     EXPECT_EQ(host.hints, std::vector<int>{kHintValueChanged});
     EXPECT_EQ(CellText(grid, 2, CMTSandFractionGrid::kVelocity), "2.5");
+
+    // A settling velocity is never negative, in the grid as everywhere else.
+    MessageRecorder messages;
+    EnterInCell(grid, 1, CMTSandFractionGrid::kVelocity, "-5");
+    EXPECT_DOUBLE_EQ(sand->GetItem(1)->StoredMeanSettlingVelocity(), 0.001);
+    EXPECT_EQ(messages.Messages().size(), 1u);
 }
 
 // --- settling --------------------------------------------------------------------------

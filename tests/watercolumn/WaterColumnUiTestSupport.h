@@ -48,6 +48,8 @@ inline void ClickCell(CZoGridWnd* grid, int row, int col) {
 
 // Clicks a number cell (which opens its editor), types the text and presses Return.
 inline void EnterInCell(CZoGridWnd* grid, int row, int col, const QString& text) {
+    // The editor of the cell before is deleted later; it must not be the one found.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ClickCell(grid, row, col);
     auto* editor = grid->viewport()->findChild<CZoNumberEdit*>();
     ASSERT_NE(editor, nullptr) << "no editor opened in cell " << row << "," << col;

@@ -26,6 +26,13 @@ std::string Allowed(const KeywordEntry& e) {
     return e.range + "; " + e.choices;
 }
 
+// The description, and for an older form what saving writes instead.
+std::string Described(const KeywordEntry& e) {
+    if (e.olderFormOf.empty())
+        return e.description;
+    return e.description + " (older form, read only: saving writes " + e.olderFormOf + ")";
+}
+
 void PrintText(const std::vector<KeywordEntry>& entries) {
     for (const KeywordEntry& e : entries) {
         std::string line = e.FullPath() + "  " + KeywordTypeName(e.type);
@@ -35,7 +42,7 @@ void PrintText(const std::vector<KeywordEntry>& entries) {
             line += "  " + unit;
         if (const std::string allowed = Allowed(e); !allowed.empty())
             line += "  " + allowed;
-        line += "  " + e.description;
+        line += "  " + Described(e);
         std::cout << line << "\n";
     }
 }
@@ -55,7 +62,10 @@ void PrintJson(const std::vector<KeywordEntry>& entries) {
                       << ", \"quantity\": " << JsonString(q->name);
         std::cout << ", \"range\": " << JsonString(e.range)
                   << ", \"choices\": " << JsonString(e.choices)
-                  << ", \"description\": " << JsonString(e.description) << "}";
+                  << ", \"description\": " << JsonString(e.description);
+        if (!e.olderFormOf.empty())
+            std::cout << ", \"older_form_of\": " << JsonString(e.olderFormOf);
+        std::cout << "}";
         sep = ",\n";
     }
     std::cout << "\n  ]\n}\n";
@@ -89,7 +99,7 @@ void PrintMarkdown(const std::vector<KeywordEntry>& entries) {
         std::cout << "| `" << e.keyword << "` | " << KeywordTypeName(e.type) << " | "
                   << (e.defaultValue.empty() ? "" : "`" + Cell(e.defaultValue) + "`") << " | "
                   << Cell(e.UnitText()) << " | " << Cell(Allowed(e)) << " | "
-                  << Cell(e.description) << " |\n";
+                  << Cell(Described(e)) << " |\n";
     }
 }
 

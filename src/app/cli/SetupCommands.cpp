@@ -28,9 +28,11 @@ const char* const kValidateHelp =
     "Warnings on reading (content no node reads, values that cannot be used, counts\n"
     "that disagree) make the file invalid: exit 0 means the file holds what it says.\n";
 const char* const kFormatHelp =
-    "usage: mudsetup format FILE [-o FILE] [--force]\n"
+    "usage: mudsetup format FILE [-o FILE] [--force] [--no-comments]\n"
     "Loads the setup and saves it again in the canonical form: in place, to the file\n"
     "given with -o, or to standard output with -o -.\n"
+    "--no-comments (with -o -) prints the canonical form without the file's comments,\n"
+    "for git's textconv: a diff then shows changes of values only.\n"
     "When saving would drop content that reading reported (unknown keywords or\n"
     "sections), nothing is written and the exit status is 1; --force writes anyway.\n";
 const char* const kShowHelp =
@@ -94,10 +96,16 @@ int ShowJson(const std::string& file) {
     return kExitOk;
 }
 
-int Format(const std::string& file, const std::string& output, bool force) {
+int Format(const std::string& file, const std::string& output, bool force, bool noComments) {
+    if (noComments && output != "-") {
+        Fail("--no-comments prints to standard output only: give -o -");
+        return kExitError;
+    }
     std::unique_ptr<CSetupDocument> doc = OpenOrReport(file);
     if (!doc)
         return kExitError;
+    if (noComments)
+        return PrintStdout(WithoutComments(doc->ToText())) ? kExitOk : kExitError;
     const std::string target = output.empty() ? file : output;
     if (RefuseToDrop(*doc, target, force))
         return kExitInvalid;
@@ -138,6 +146,7 @@ void AddSetupCommands(CLI::App& app, int& status) {
         std::string output;
         bool force = false;
         bool json = false;
+        bool noComments = false;
     };
     auto opts = std::make_shared<Options>();
 
@@ -160,7 +169,10 @@ void AddSetupCommands(CLI::App& app, int& status) {
     cmdFormat->add_option("FILE", opts->file)->required()->check(NotEmptyFile());
     cmdFormat->add_option("-o", opts->output)->check(NotEmptyFile());
     cmdFormat->add_flag("--force", opts->force);
-    cmdFormat->callback([opts, &status] { status = Format(opts->file, opts->output, opts->force); });
+    cmdFormat->add_flag("--no-comments", opts->noComments);
+    cmdFormat->callback([opts, &status] {
+        status = Format(opts->file, opts->output, opts->force, opts->noComments);
+    });
 
     CLI::App* cmdShow = AddCommand(app, "show", kShowHelp);
     cmdShow->add_option("FILE", opts->file)->required()->check(NotEmptyFile());

@@ -57,6 +57,40 @@ bool RefuseToDrop(const CSetupDocument& doc, const std::string& target, bool for
     return true;
 }
 
+std::string WithoutComments(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        // Strings take \" escapes; file names double their quote.
+        char quote = 0;
+        size_t cut = end;
+        for (size_t i = start; i < end; ++i) {
+            const char c = text[i];
+            if (quote == '"' && c == '\\') {
+                ++i;
+            } else if (quote && c == quote) {
+                quote = 0;
+            } else if (!quote && (c == '"' || c == '\'')) {
+                quote = c;
+            } else if (!quote && c == '#') {
+                cut = i;
+                break;
+            }
+        }
+        size_t last = cut;
+        while (last > start && (text[last - 1] == ' ' || text[last - 1] == '\t'))
+            --last;
+        if (last > start || cut == end)
+            out.append(text, start, last - start).append("\n");
+        start = end + 1;
+    }
+    return out;
+}
+
 bool WriteOut(CSetupDocument& doc, const std::string& output) {
     if (output == "-")
         return PrintStdout(doc.ToText());

@@ -40,4 +40,8 @@ bool RefuseToDrop(const CSetupDocument& doc, const std::string& target, bool for
 // Saves to the file, or prints the text for "-"; false, with the message, on failure.
 bool WriteOut(CSetupDocument& doc, const std::string& output);
 
+// Setup text without its comments: '#' outside quotes to the end of the line, and lines
+// that held nothing else.
+std::string WithoutComments(const std::string& text);
+
 }  // namespace cli

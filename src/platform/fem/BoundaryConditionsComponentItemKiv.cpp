@@ -16,7 +16,7 @@ constexpr unsigned kMsgFileNotValid = 4112;
 
 using InData = FemInDataKeywords;
 const KeywordDecl kFileName{"file_name", KeywordType::FileName, "''",
-                            "Time series of the boundary value"};
+                            "Data file of the boundary value: a time series, or a line series along the boundary"};
 
 const std::shared_ptr<const std::vector<CString>>& NoTexts() {
     static const auto texts = std::make_shared<const std::vector<CString>>();
@@ -29,16 +29,16 @@ struct BoundaryItemFields {
     using K = CBoundaryConditionsComponentItemKiv;
     // The file's keywords sit between the constant and the soft start.
     static inline const F kHead[] = {
-        F::Int("type", &K::m_type, 0).Doc("Kind of boundary value"),
-        F::Int("format", &K::m_format, 0).Choices("0 constant, 1 varying in time").Doc("Whether the boundary value is a constant or a time series"),
-        F::Double("constant_value", &K::m_constant, 0.0).Doc("Boundary value when it is constant"),
+        F::Int("type", &K::m_type, 0).Doc("Type of the boundary for the quantity; only specified values take a value"),
+        F::Int("format", &K::m_format, 0).Choices("0 Constant, 1 Varying in time, 2 Varying along the boundary, 3 Varying in time and along the boundary").Doc("Whether the specified value is a constant or comes from a data file, and how the file's values vary"),
+        F::Double("constant_value", &K::m_constant, 0.0).Doc("Specified boundary value where it is constant"),
     };
     static inline const F kTail[] = {
         F::Double("soft_start_time", &K::m_softTime, 0.0).Unit(100290).Range(">= 0").Doc("Time over which the boundary value is brought in"),
-        F::Double("soft_start_reference", &K::m_refSoft, 0.0).Doc("Value the soft start begins from"),
-        F::Int("soft_start_type", &K::m_typeSoft, 0).Doc("Shape of the soft start"),
-        F::Int("time_interpolation", &K::m_typeTI, 0).Doc("Interpolation of the boundary value in time"),
-        F::Int("space_interpolation", &K::m_typeSI, 0).Doc("Interpolation of the boundary value along the boundary"),
+        F::Double("soft_start_reference", &K::m_refSoft, 0.0).Doc("Value from which the soft start brings the boundary value in"),
+        F::Int("soft_start_type", &K::m_typeSoft, 0).Choices("0 None, 1 Linear, 2 Sinusoidal").Doc("Shape of the soft start from the reference value to the boundary value"),
+        F::Int("time_interpolation", &K::m_typeTI, 0).Choices("0 Piecewise constant, 1 Linear").Doc("Interpolation of the boundary value between the data file's times"),
+        F::Int("space_interpolation", &K::m_typeSI, 0).Choices("0 Nearest point, 1 Linear").Doc("Interpolation of the boundary value between the data file's points along the boundary"),
     };
 };
 
@@ -188,7 +188,45 @@ void CBoundaryConditionsComponentItemKiv::SetDefault() {
 }
 
 void CBoundaryConditionsComponentItemKiv::DescribeKeywords(KeywordSink& sink) {
-    DescribeFields(sink, BoundaryItemFields::kHead);
-    sink.Add({&kFileName, &InData::kItemNumbers, &InData::kItemName});
-    DescribeFields(sink, BoundaryItemFields::kTail);
+    // The type texts, the quantity and the defaults (RememberDefaults) are the module's: the
+    // entries take them from the node.
+    const std::pair<const char*, std::string> defaults[] = {
+        {"type", std::to_string(m_defaults.type)},
+        {"format", std::to_string(m_defaults.format)},
+        {"constant_value", KeywordNumberText(m_defaults.constant)},
+        {"soft_start_time", KeywordNumberText(m_defaults.softTime)},
+        {"soft_start_reference", KeywordNumberText(m_defaults.refSoft)},
+        {"soft_start_type", std::to_string(m_defaults.typeSoft)},
+        {"time_interpolation", std::to_string(m_defaults.typeTI)},
+        {"space_interpolation", std::to_string(m_defaults.typeSI)},
+    };
+    auto add = [&](const auto& fields) {
+        KeywordSink declared;
+        declared.Begin(sink.Path(), sink.Outer());
+        DescribeFields(declared, fields);
+        for (KeywordEntry e : declared.Entries()) {
+            for (const auto& [keyword, value] : defaults)
+                if (e.keyword == keyword)
+                    e.defaultValue = value;
+            if (e.keyword == "type") {
+                const std::vector<CString>& texts = TypeTextArr();
+                for (size_t i = 0; i < texts.size(); ++i)
+                    e.choices += (i ? ", " : "") + std::to_string(i) + " " + texts[i];
+            } else if (e.keyword == "constant_value" || e.keyword == "soft_start_reference") {
+                e.unitType = m_ovuType;
+                if (e.keyword == "constant_value" && m_ovuType == kConcentrationType)
+                    e.range = ">= 0";
+            }
+            sink.Add(std::move(e));
+        }
+    };
+    add(BoundaryItemFields::kHead);
+    sink.Add(kFileName);
+    KeywordEntry items = MakeKeywordEntry(sink.Path(), InData::kItemNumbers);
+    items.description = "Items of the data file that hold the boundary value";
+    sink.Add(std::move(items));
+    KeywordEntry itemName = MakeKeywordEntry(sink.Path(), InData::kItemName);
+    itemName.description = "Name of the data file's item that holds the boundary value";
+    sink.Add(std::move(itemName));
+    add(BoundaryItemFields::kTail);
 }

@@ -12,8 +12,8 @@ struct BoundaryNameFields {
     using F = KivField<CBoundaryNameKiv>;
     using K = CBoundaryNameKiv;
     static inline const F kFields[] = {
-        F::String("name", &K::m_name, "").Doc("Name of the open boundary"),
-        F::Int("code", &K::m_code, 2).Doc("Boundary code of the open boundary in the mesh"),
+        F::String("name", &K::m_name, "").Default([] { return std::string("\"Boundary %d\""); }).Doc("Name of the open boundary, also its title and the title of the module's values at it"),
+        F::Int("code", &K::m_code, 2).Default([] { return std::string(DefaultRule::kNumberPlusOne); }).Doc("Boundary code of the open boundary in the mesh"),
     };
 };
 

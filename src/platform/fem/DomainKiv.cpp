@@ -21,9 +21,9 @@ struct DomainFields {
         F::Double("z_max", &K::m_zMax, 0.0).Unit(100280).Doc("Highest bed level of the domain"),
         F::String("projection", &K::m_projection, "UTM-32").Doc("Map projection of the mesh"),
         F::Flag("three_dimensional", &K::m_threeDimensional, false).Choices("0 two-dimensional, 1 three-dimensional").Doc("Whether the flow model is three-dimensional"),
-        F::Int("vertical_kind", &K::m_verticalKind, 1).Doc("Kind of vertical discretisation"),
-        F::Int("number_of_sigma_layers", &K::m_layers1, 10).Range("0 .. 100").Doc("Number of sigma layers"),
-        F::Int("number_of_z_layers", &K::m_layers2, 0).Range("0 .. 100").Doc("Number of z layers"),
+        F::Int("vertical_kind", &K::m_verticalKind, 1).Choices("1 sigma layers, 2 sigma and z layers").Doc("Vertical layering of a three-dimensional model"),
+        F::Int("number_of_sigma_layers", &K::m_layers1, 10).Range("0 .. 1000").Doc("Number of sigma layers, which follow the depth"),
+        F::Int("number_of_z_layers", &K::m_layers2, 0).Range("0 .. 1000").Doc("Number of z layers, of fixed levels; they count only for vertical_kind 2"),
     };
 };
 

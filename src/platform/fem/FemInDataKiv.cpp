@@ -6,6 +6,8 @@
 #include "paramfile/Kiv.h"
 #include "setupeditor/Keywords.h"
 
+#include <cctype>
+
 using K = FemInDataKeywords;
 const KeywordDecl K::kFormat{"format", KeywordType::Int, "0", "Constant or from a data file"};
 const KeywordDecl K::kConstantValue{"constant_value", KeywordType::Double, "", "The constant"};
@@ -190,7 +192,15 @@ void CFemInDataKiv::SetDefault() {
 
 void CFemInDataKiv::DescribeAt(KeywordSink& sink, const std::string& path,
                                const KeywordDecl& constantDecl, const KeywordDecl& items) const {
-    const CString title = GetTitle().empty() ? CString("the value") : GetTitle();
+    // "erosion coefficient of the layer": the owner's words, else the title read as a phrase.
+    CString what = *m_subject ? CString(m_subject) : GetTitle();
+    if (what.empty())
+        what = "value";
+    else if (!*m_subject)
+        for (char& c : what)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    CString opening = what;
+    opening[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(opening[0])));
     const bool constantIsFloat = constantDecl.type == KeywordType::Float;
     auto entry = [&](const KeywordDecl& d, std::string def, std::string text) {
         KeywordEntry e;
@@ -201,20 +211,25 @@ void CFemInDataKiv::DescribeAt(KeywordSink& sink, const std::string& path,
         e.description = std::move(text);
         return e;
     };
-    KeywordEntry format = entry(K::kFormat, "0", title + ": constant or from a data file");
+    KeywordEntry format = entry(K::kFormat, "0", "How the " + what + " is given: a constant, or a data file");
+    format.checkedByNode = true;
     for (int f : AllowedFormats())
         format.choices += (format.choices.empty() ? "" : ", ") + std::to_string(f) + " " + FormatName(f);
     sink.Add(std::move(format));
     KeywordEntry constant =
         entry(constantDecl,
-              constantIsFloat ? KeywordFloatText(static_cast<float>(m_default))
-                              : KeywordNumberText(m_default),
-              title + ": the constant");
+              *m_defaultRule ? std::string(m_defaultRule)
+              : constantIsFloat ? KeywordFloatText(static_cast<float>(m_default))
+                                : KeywordNumberText(m_default),
+              opening + " where it is constant");
     constant.unitType = m_itemType > 0 ? m_itemType : 0;
+    constant.range = m_range;
+    // An owner that states a range for the constant reports it in its own words.
+    constant.checkedByNode = *m_range != 0;
     sink.Add(std::move(constant));
-    sink.Add(entry(K::kFileName, "''", title + ": data file"));
-    sink.Add(entry(items, "1", title + ": items of the data file to read"));
-    sink.Add(entry(K::kItemName, "\"\"", title + ": name of the data file's item"));
+    sink.Add(entry(K::kFileName, "''", "Data file of the " + what + " where it is not constant"));
+    sink.Add(entry(items, "1", "Items of the data file that hold the " + what));
+    sink.Add(entry(K::kItemName, "\"\"", "Name of the data file's item that holds the " + what));
 }
 
 void CFemInDataKiv::DescribeKeywords(KeywordSink& sink) {

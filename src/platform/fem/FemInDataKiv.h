@@ -45,6 +45,19 @@ public:
     double DefaultConstant() const { return m_default; }
     // Where the owner saves the constant as a float, forms refuse numbers beyond its range.
     bool ConstantIsFloat() const { return m_constantIsFloat; }
+    // The constants the value takes, as a declaration states them ("0 .. 100", ">= 0"):
+    // the reference, reading, forms and grids check the constant against it.
+    const char* ConstantRange() const { return m_range; }
+    CFemInDataKiv* ConstantRange(const char* range) {
+        m_range = range ? range : "";
+        return this;
+    }
+    // The default constant as the reference states it, where the owner sets it by the
+    // item's place (DefaultRule::ByLayer); the text must outlive the value.
+    CFemInDataKiv* ConstantDefaultRule(const char* rule) {
+        m_defaultRule = rule ? rule : "";
+        return this;
+    }
     void ConstantIsFloat(bool isFloat) { m_constantIsFloat = isFloat; }
     int Format() const { return m_format; }
     void Format(int format) { m_format = format; }
@@ -76,6 +89,14 @@ public:
     // with its file.
     CString FormatText() const;
 
+    // What the value stands for, as the reference of keywords names it ("erosion
+    // coefficient of the layer"); without one the reference names it by its title.
+    const char* Subject() const { return m_subject; }
+    CFemInDataKiv* Subject(const char* subject) {
+        m_subject = subject ? subject : "";
+        return this;
+    }
+
     void WriteData(void* h) override;
     void DescribeKeywords(KeywordSink& sink) override;
     // The value's keywords in section path, for owners that write it under other names.
@@ -95,6 +116,9 @@ private:
     double m_constant;
     long m_itemType;
     std::vector<long> m_furtherItemTypes;
+    const char* m_range = "";
+    const char* m_defaultRule = "";
+    const char* m_subject = "";
     bool m_disabled = false;
     bool m_constantIsFloat = false;
     int m_type = 0;

@@ -70,6 +70,8 @@ void DescribeTree(CZoSEKivBase* node, const std::string& outer, KeywordSink& sin
     ForEachBelow(node, [&](CZoSEKivBase* below) { DescribeTree(below, path, sink); });
 }
 
+bool KeywordReferenceBeingBuilt() { return t_building; }
+
 const std::vector<KeywordEntry>& KeywordReference() {
     static const std::vector<KeywordEntry> reference = BuildReference();
     return reference;

@@ -11,6 +11,8 @@ class CZoSEKivBase;
 
 // Every keyword once, in the order a setup writes them.
 const std::vector<KeywordEntry>& KeywordReference();
+// True on the thread that is building the reference (from a sample setup it loads).
+bool KeywordReferenceBeingBuilt();
 
 // The declarations of node and everything below it; path is the section node writes into.
 void DescribeTree(CZoSEKivBase* node, const std::string& outer, KeywordSink& sink);

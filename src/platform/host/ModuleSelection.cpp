@@ -5,9 +5,9 @@
 struct ModuleSelectionFields {
     using F = KivField<CModuleSelection>;
     static inline const F kFields[] = {
-        F::Int("mud_transport_mode", &CModuleSelection::m_mudTransportMode, 2).Doc("How the mud-transport module runs (0 not in use)"),
-        F::Int("spectral_wave_mode", &CModuleSelection::m_spectralWaveMode, 0).Doc("How the spectral-wave module runs (0 not in use)"),
-        F::Flag("decoupled_simulation", &CModuleSelection::m_decoupled, false).Choices("0 coupled, 1 decoupled").Doc("Whether the simulation runs decoupled from the flow"),
+        F::Int("mud_transport_mode", &CModuleSelection::m_mudTransportMode, 2).Doc("Mode of the mud-transport module; the module is in use when it is 2"),
+        F::Int("spectral_wave_mode", &CModuleSelection::m_spectralWaveMode, 0).Doc("Mode of the spectral-wave module; 1 or more runs a spectral-wave simulation alongside"),
+        F::Flag("decoupled_simulation", &CModuleSelection::m_decoupled, false).Choices("0 coupled, 1 decoupled").Doc("Whether the flow is read from stored results instead of computed; no spectral-wave simulation then runs alongside"),
     };
 };
 

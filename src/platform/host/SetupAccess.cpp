@@ -11,6 +11,7 @@
 #include "setupeditor/NodeWalk.h"
 #include "setupeditor/ZoSEKivListBase.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -80,22 +81,30 @@ const DeclarationIndex& Declarations() {
 
 // The deepest node on the path that writes a section of its own, and how many of the path's
 // names lead to it. Nodes without a section write into their parent's, so the walk goes
-// through them without taking a name.
+// through them without taking a name, or taking their title where a path names one (as
+// validation's paths do).
 struct Place {
     CZoSEKivBase* node = nullptr;
     size_t depth = 0;
+    std::vector<size_t> titles;  // the names that were titles
 };
 
-void Descend(CZoSEKivBase* node, const std::vector<std::string>& names, size_t depth, Place& best) {
+void Descend(CZoSEKivBase* node, const std::vector<std::string>& names, size_t depth, Place& best,
+             std::vector<size_t>& titles) {
     auto visit = [&](CZoSEKivBase* c) {
         if (best.depth == names.size())
             return;
         if (c->GetSectionNamePattern().empty()) {
-            Descend(c, names, depth, best);
+            Descend(c, names, depth, best, titles);
+            if (depth < names.size() && c->GetTitle() == names[depth]) {
+                titles.push_back(depth);
+                Descend(c, names, depth + 1, best, titles);
+                titles.pop_back();
+            }
         } else if (depth < names.size() && c->GetSectionName() == names[depth]) {
             if (depth + 1 > best.depth)
-                best = {c, depth + 1};
-            Descend(c, names, depth + 1, best);
+                best = {c, depth + 1, titles};
+            Descend(c, names, depth + 1, best, titles);
         }
     };
     ForEachBelow(node, visit);
@@ -123,7 +132,16 @@ bool Reach(CSetupDocument& doc, const std::string& path, Reached& r, std::string
             return false;
         }
     Place place;
-    Descend(&doc, names, 0, place);
+    std::vector<size_t> titles;
+    Descend(&doc, names, 0, place, titles);
+    if (!place.titles.empty()) {
+        // The same place by section names alone.
+        std::string canonical;
+        for (size_t i = 0; i < names.size(); ++i)
+            if (std::find(place.titles.begin(), place.titles.end(), i) == place.titles.end())
+                canonical += (canonical.empty() ? "" : "/") + names[i];
+        return Reach(doc, canonical, r, error);
+    }
     if (!place.node) {
         *error = "unknown path '" + path + "': the setup has no section '" + names[0] + "'";
         return false;
@@ -206,79 +224,13 @@ KeywordValue ValueOf(const Reached& r, const paramfile::Keyword* keyword, const 
 
 // --- Values from the user's text -------------------------------------------------------
 
-struct Choice {
-    long long number;
-    std::string text;
-};
+using Choice = KeywordChoice;
+using Bounds = KeywordBounds;
+using Resolver = KeywordResolver;
 
-// "0 none, 1 low order, fast algorithm, 2 higher order": a choice starts at a number.
-std::vector<Choice> ParseChoices(const std::string& choices) {
-    std::vector<Choice> out;
-    size_t i = 0;
-    while (i < choices.size()) {
-        long long n = 0;
-        auto [ptr, ec] = std::from_chars(choices.data() + i, choices.data() + choices.size(), n);
-        if (ec != std::errc())
-            break;
-        size_t start = static_cast<size_t>(ptr - choices.data());
-        size_t next = start, end = choices.size();
-        for (;;) {
-            next = choices.find(", ", next);
-            if (next == std::string::npos)
-                break;
-            const size_t after = next + 2;
-            size_t d = after + (after < choices.size() && choices[after] == '-' ? 1 : 0);
-            if (d < choices.size() && std::isdigit(static_cast<unsigned char>(choices[d]))) {
-                end = next;
-                break;
-            }
-            next = after;
-        }
-        out.push_back({n, Trim(std::string_view(choices).substr(start, end - start))});
-        i = end == choices.size() ? end : end + 2;
-    }
-    return out;
-}
-
-struct Bounds {
-    std::optional<double> minimum, maximum;
-    bool minimumOpen = false, maximumOpen = false;
-};
-
-using Resolver = std::function<std::optional<double>(const std::string&)>;
-
-std::optional<double> BoundValue(const std::string& token, const Resolver& resolve) {
-    const std::string t = Trim(token);
-    double v = 0.0;
-    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec == std::errc() && ptr == t.data() + t.size())
-        return v;
-    return t.empty() ? std::nullopt : resolve(t);
-}
-
-// "0 .. 1", ">= 0", "> 0", "<= 5", "< 5", "4"; a name stands for that keyword's value.
+std::vector<Choice> ParseChoices(const std::string& choices) { return ParseKeywordChoices(choices); }
 Bounds ParseRange(const std::string& range, const Resolver& resolve) {
-    Bounds b;
-    const std::string r = Trim(range);
-    if (r.empty())
-        return b;
-    if (const size_t dots = r.find(".."); dots != std::string::npos) {
-        b.minimum = BoundValue(r.substr(0, dots), resolve);
-        b.maximum = BoundValue(r.substr(dots + 2), resolve);
-    } else if (r.rfind(">=", 0) == 0) {
-        b.minimum = BoundValue(r.substr(2), resolve);
-    } else if (r.rfind("<=", 0) == 0) {
-        b.maximum = BoundValue(r.substr(2), resolve);
-    } else if (r[0] == '>') {
-        b.minimum = BoundValue(r.substr(1), resolve);
-        b.minimumOpen = true;
-    } else if (r[0] == '<') {
-        b.maximum = BoundValue(r.substr(1), resolve);
-        b.maximumOpen = true;
-    } else {
-        b.minimum = b.maximum = BoundValue(r, resolve);
-    }
-    return b;
+    return ParseKeywordRange(range, resolve);
 }
 
 // The range check of a value in the base unit, with the form's message in the user's unit.
@@ -629,6 +581,28 @@ bool GetKeyword(CSetupDocument& doc, const std::string& path, KeywordValue* keyw
     }
     *keyword = ValueOf(r, r.keyword, r.keywordName, r.decl);
     return true;
+}
+
+bool DeclaredValueProblemAt(CSetupDocument& doc, const std::string& path, CZoSEKivBase** node,
+                            std::string* message) {
+    Reached r;
+    std::string ignored;
+    if (!Reach(doc, path, r, &ignored) || !r.keyword || !r.decl)
+        return false;
+    const bool list = r.decl->type == KeywordType::IntList || r.decl->type == KeywordType::DoubleList;
+    const Resolver resolve = MakeResolver(doc, r);
+    for (int p = 0; p < (list ? r.keyword->ParamCount() : std::min(r.keyword->ParamCount(), 1)); ++p) {
+        double v = 0.0;
+        if (!r.keyword->ParamAt(p).AsDouble(v))
+            continue;
+        std::string problem = DeclaredValueProblem(*r.decl, v, resolve);
+        if (!problem.empty()) {
+            *node = r.node;
+            *message = std::move(problem);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool Get(CSetupDocument& doc, const std::string& path, std::string* text, std::string* error) {

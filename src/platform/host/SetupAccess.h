@@ -14,6 +14,7 @@
 #include <vector>
 
 class CSetupDocument;
+class CZoSEKivBase;
 
 namespace setupaccess {
 
@@ -55,6 +56,11 @@ const KeywordEntry* FindDeclaration(const std::string& keywordPath);
 // number_of_dredgers, ...). *applied (optional) gets the value as now written.
 bool Set(CSetupDocument& doc, const std::string& path, const std::string& value,
          std::string* error, std::string* applied = nullptr);
+
+// Why the keyword at path now holds a value its declaration does not allow, with the node
+// that writes it; false when its values are allowed or it is not written.
+bool DeclaredValueProblemAt(CSetupDocument& doc, const std::string& path, CZoSEKivBase** node,
+                            std::string* message);
 
 struct Assignment {
     std::string path;

@@ -7,6 +7,7 @@
 #include "fem/UnitUtil.h"
 #include "paramfile/ParamFileImpl.h"
 #include "setupeditor/NodeWalk.h"
+#include "setupeditor/ZoSEKivListBase.h"
 
 #include <algorithm>
 #include <cctype>
@@ -328,15 +329,29 @@ private:
     std::unordered_map<const CZoSEKivBase*, std::unordered_map<std::string, CZoSEKivBase*>> m_index;
 };
 
+// Whether another child of node's parent has the same title (an output's four "Parameters"
+// sections). Items of a list are numbered apart, and a list may be long, so they are not
+// asked.
+bool TitleShared(const CZoSEKivBase* node, const CString& title) {
+    CZoSEKivBase* parent = node->GetParent();
+    if (!parent || dynamic_cast<CZoSEKivListBaseInterface*>(parent))
+        return false;
+    bool shared = false;
+    ForEachBelow(parent, [&](CZoSEKivBase* c) { shared |= c != node && c->GetTitle() == title; });
+    return shared;
+}
+
 // Titles from below the module down to node, as the message list names a section.
 std::vector<std::string> TitlesOf(const CZoSEKivBase* node, const CZoSEKivBase* module) {
     std::vector<std::string> titles;
     for (const CZoSEKivBase* n = node; n && n->GetParent(); n = n->GetParent()) {
         if (n == module && n != node)
             break;
-        // A section without a title of its own goes by its name: two of them must not
-        // read the same.
-        const CString title = n->GetTitle().empty() ? Humanize(n->GetSectionName()) : n->GetTitle();
+        // A section without a title of its own goes by its name, and one whose title a
+        // sibling shares by both: two of them must not read the same.
+        CString title = n->GetTitle().empty() ? Humanize(n->GetSectionName()) : n->GetTitle();
+        if (!n->GetTitle().empty() && !n->GetSectionNamePattern().empty() && TitleShared(n, title))
+            title += " (" + n->GetSectionName() + ")";
         if (!title.empty())
             titles.insert(titles.begin(), title);
     }

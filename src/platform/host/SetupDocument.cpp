@@ -1,6 +1,8 @@
 #include "SetupDocument.h"
 
+#include "DeclaredValues.h"
 #include "ModuleSelection.h"
+#include "SetupAccess.h"
 #include "common/FileNames.h"
 #include "core/MudTransportModuleKiv.h"
 #include "fem/BoundaryNamesKiv.h"
@@ -12,6 +14,8 @@
 #include "hydro/HDWindForcingKiv.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -90,9 +94,79 @@ CSetupDocument::OpenResult CSetupDocument::FromParsed(paramfile::ParseResult par
     doc->LoadFrom(*parsed.document);
     result.warnings = parsed.document->Warnings();
     doc->m_source = std::move(parsed.document);
+    doc->TellOutsideDeclared(CheckDeclaredValues(
+        doc->m_source->Root(), fileName,
+        [&d = *doc](std::string_view name) { return d.OwnsSection(name); }), result.warnings);
     doc->CheckWhatWasRead(result.warnings);
     result.document = std::move(doc);
     return result;
+}
+
+namespace {
+// The numbers of a value as `get` gives it ("1, 2.5"); NaN for what is not one.
+std::vector<double> NumbersOf(const std::string& text) {
+    std::vector<double> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos)
+            end = text.size();
+        size_t b = start, e = end;
+        while (b < e && text[b] == ' ')
+            ++b;
+        while (e > b && text[e - 1] == ' ')
+            --e;
+        double v = std::nan("");
+        std::from_chars(text.data() + b, text.data() + e, v);
+        out.push_back(v);
+        start = end + 1;
+    }
+    return out;
+}
+
+bool SameNumbers(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!(a[i] == b[i]) && !(std::isnan(a[i]) && std::isnan(b[i])))
+            return false;
+    return true;
+}
+}  // namespace
+
+void CSetupDocument::TellOutsideDeclared(std::vector<DeclaredValueFinding> findings,
+                                         std::vector<paramfile::Diagnostic>& warnings) {
+    const size_t told = std::min(findings.size(), kMaxDeclaredValueFindings);
+    // A node that refused a value as it read it (a count too large, a choice it does not
+    // know) has said so at its line already.
+    std::set<int> warnedLines;
+    for (const paramfile::Diagnostic& w : warnings)
+        warnedLines.insert(w.pos.line);
+    for (size_t i = 0; i < told; ++i) {
+        DeclaredValueFinding& f = findings[i];
+        const bool warned = warnedLines.count(f.warning.pos.line) > 0;
+        // What the model made of the value: a flag holds 0 or 1, a count it refused keeps the
+        // one before. What it did not keep is lost on saving, which then says so first.
+        setupaccess::KeywordValue now;
+        std::string ignored;
+        const bool read = setupaccess::GetKeyword(*this, f.path, &now, &ignored) && now.written;
+        if (read && SameNumbers(NumbersOf(now.value), f.values)) {
+            f.warning.message += "; kept as written";
+            if (!warned)
+                warnings.push_back(std::move(f.warning));
+            if (!f.checkedByNode)
+                m_outsideDeclared.push_back(std::move(f.path));
+        } else if (!warned) {
+            f.warning.message += read ? "; read as " + now.value : "; not read";
+            m_dropped.push_back(std::move(f.warning));
+        }
+    }
+    if (findings.size() > told)
+        warnings.push_back(paramfile::Diagnostic{
+            m_fileName, findings[told].warning.pos,
+            FormatString("%zu more values outside what their keywords allow (from here on); "
+                         "validation checks the first %zu",
+                         findings.size() - told, told)});
 }
 
 void CSetupDocument::LoadFrom(const paramfile::Document& source) {
@@ -319,6 +393,15 @@ int CSetupDocument::ValidateAll() {
         if (c == m_module && !m_module->IsDlgUsedInSetup())
             continue;
         ok &= c->Validate();
+    }
+    // After the nodes, so that a value their validation mends is not reported.
+    for (const std::string& path : m_outsideDeclared) {
+        CZoSEKivBase* node = nullptr;
+        std::string message;
+        if (!setupaccess::DeclaredValueProblemAt(*this, path, &node, &message))
+            continue;
+        ok = 0;
+        node->AddError(message);
     }
     return ok;
 }

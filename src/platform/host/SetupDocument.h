@@ -20,6 +20,7 @@ class CBoundaryNamesKiv;
 class CHDBoundaryConditionsKiv;
 class CHDSourcesKiv;
 class CHDWindForcingKiv;
+struct DeclaredValueFinding;
 
 class CSetupDocument : public CZoSEKivGlobalBase {
 public:
@@ -130,6 +131,13 @@ private:
     // the documents read again from it.
     std::shared_ptr<paramfile::Document> m_source;
     std::vector<paramfile::Diagnostic> m_dropped;
+    // Keywords read with a value their declaration does not allow, checked again by each
+    // validation as long as they hold one.
+    std::vector<std::string> m_outsideDeclared;
+    // Warns of values outside their declarations: those the model kept are checked again by
+    // validation, those it did not are lost on saving (DroppedOnSave).
+    void TellOutsideDeclared(std::vector<DeclaredValueFinding> findings,
+                             std::vector<paramfile::Diagnostic>& warnings);
     CMudTransportModuleKiv* m_module = nullptr;
     CModuleSelection* m_moduleSelection = nullptr;
     CDomainKiv* m_domain = nullptr;

@@ -12,10 +12,10 @@ struct HDSourceFields {
     using F = KivField<CHDSourceItemKiv>;
     using K = CHDSourceItemKiv;
     static inline const F kFields[] = {
-        F::String("name", &K::m_name, "").Doc("Name of the hydrodynamic source"),
+        F::String("name", &K::m_name, "").Default([] { return std::string("\"Source %d\""); }).Doc("Name of the hydrodynamic source, also its title and the name the module's source writes"),
         F::Flag("include", &K::m_include, true).Choices("0 excluded, 1 included").Doc("Whether the source takes part in the simulation"),
-        F::Double("x", &K::m_x, 0.0).Unit(100183).Doc("Easting of the source"),
-        F::Double("y", &K::m_y, 0.0).Unit(100183).Doc("Northing of the source"),
+        F::Double("x", &K::m_x, 0.0).Unit(100183).Default([] { return std::string(DefaultRule::kMeshCentre); }).Doc("Easting of the source"),
+        F::Double("y", &K::m_y, 0.0).Unit(100183).Default([] { return std::string(DefaultRule::kMeshCentre); }).Doc("Northing of the source"),
     };
 };
 
@@ -50,7 +50,7 @@ int CHDSourceItemKiv::ValidateData() {
 }
 
 CHDSourcesKiv::CHDSourcesKiv(CZoSEKivBase* parent)
-    : CZoSEKivListBase<CHDSourceItemKiv>("Sources", "HYDRODYNAMIC_SOURCES", parent) {
+    : CZoSEKivListBase<CHDSourceItemKiv>("Hydrodynamic Sources", "HYDRODYNAMIC_SOURCES", parent) {
     GetRoot()->RegisterImportantNode(this, kKey);
 }
 

@@ -11,7 +11,7 @@ struct WindFields {
     using K = CHDWindForcingKiv;
     static inline const F kFields[] = {
         F::Flag("include", &K::m_include, false).Choices("0 excluded, 1 included").Doc("Whether the flow model is forced by wind"),
-        F::Int("type", &K::m_type, 0).Doc("How the wind is given (constant, varying in time, ...)"),
+        F::Int("type", &K::m_type, 0).Choices("0 Constant, 1 Varying in time, constant in domain, 2 Varying in time and domain").Doc("How the wind is given; a wave database needs wind varying in time"),
     };
 };
 

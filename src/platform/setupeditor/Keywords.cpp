@@ -4,7 +4,10 @@
 #include "paramfile/Kiv.h"
 #include "paramfile/ParamFileImpl.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <unordered_set>
 
 const char* KeywordTypeName(KeywordType type) {
@@ -172,3 +175,158 @@ std::string KeywordPathPattern(const std::string& path) {
     }
     return out;
 }
+
+// --- What a declaration allows -------------------------------------------------------
+
+namespace {
+std::string TrimText(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1])))
+        --e;
+    return std::string(s.substr(b, e - b));
+}
+
+std::optional<double> BoundValue(const std::string& token, const KeywordResolver& resolve) {
+    const std::string t = TrimText(token);
+    double v = 0.0;
+    auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec == std::errc() && ptr == t.data() + t.size())
+        return v;
+    return t.empty() || !resolve ? std::nullopt : resolve(t);
+}
+
+std::string BoundText(double v) {
+    if (v == static_cast<double>(static_cast<long long>(v)) && std::fabs(v) < 1e15)
+        return std::to_string(static_cast<long long>(v));
+    return KeywordNumberText(v);
+}
+}  // namespace
+
+std::vector<KeywordChoice> ParseKeywordChoices(const std::string& choices) {
+    std::vector<KeywordChoice> out;
+    size_t i = 0;
+    while (i < choices.size()) {
+        long long n = 0;
+        auto [ptr, ec] = std::from_chars(choices.data() + i, choices.data() + choices.size(), n);
+        if (ec != std::errc())
+            break;
+        const size_t start = static_cast<size_t>(ptr - choices.data());
+        size_t next = start, end = choices.size();
+        for (;;) {
+            next = choices.find(", ", next);
+            if (next == std::string::npos)
+                break;
+            const size_t after = next + 2;
+            const size_t d = after + (after < choices.size() && choices[after] == '-' ? 1 : 0);
+            if (d < choices.size() && std::isdigit(static_cast<unsigned char>(choices[d]))) {
+                end = next;
+                break;
+            }
+            next = after;
+        }
+        out.push_back({n, TrimText(std::string_view(choices).substr(start, end - start))});
+        i = end == choices.size() ? end : end + 2;
+    }
+    return out;
+}
+
+bool KeywordBounds::Holds(double value) const {
+    if (minimum && (minimumOpen ? !(value > *minimum) : !(value >= *minimum)))
+        return false;
+    if (maximum && (maximumOpen ? !(value < *maximum) : !(value <= *maximum)))
+        return false;
+    return true;
+}
+
+KeywordBounds ParseKeywordRange(const std::string& range, const KeywordResolver& resolve) {
+    KeywordBounds b;
+    const std::string r = TrimText(range);
+    if (r.empty())
+        return b;
+    if (const size_t dots = r.find(".."); dots != std::string::npos) {
+        b.minimum = BoundValue(r.substr(0, dots), resolve);
+        b.maximum = BoundValue(r.substr(dots + 2), resolve);
+    } else if (r.rfind(">=", 0) == 0) {
+        b.minimum = BoundValue(r.substr(2), resolve);
+    } else if (r.rfind("<=", 0) == 0) {
+        b.maximum = BoundValue(r.substr(2), resolve);
+    } else if (r[0] == '>') {
+        b.minimum = BoundValue(r.substr(1), resolve);
+        b.minimumOpen = true;
+    } else if (r[0] == '<') {
+        b.maximum = BoundValue(r.substr(1), resolve);
+        b.maximumOpen = true;
+    } else {
+        b.minimum = b.maximum = BoundValue(r, resolve);
+    }
+    return b;
+}
+
+std::string DeclaredValueProblem(const KeywordEntry& entry, double value,
+                                 const KeywordResolver& resolve) {
+    const std::string subject = "'" + entry.keyword + "' is " + BoundText(value) + "; it takes ";
+    if (!entry.choices.empty()) {
+        const std::vector<KeywordChoice> choices = ParseKeywordChoices(entry.choices);
+        if (!choices.empty()) {
+            std::string list;
+            for (size_t i = 0; i < choices.size(); ++i) {
+                if (static_cast<double>(choices[i].number) == value)
+                    return "";
+                list += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") +
+                        std::to_string(choices[i].number);
+            }
+            return subject + list;
+        }
+    }
+    if (entry.type == KeywordType::Flag && value != 0.0 && value != 1.0)
+        return subject + "0 or 1";
+    const KeywordBounds b = ParseKeywordRange(entry.range, resolve);
+    if (b.Empty() || b.Holds(value))
+        return "";
+    if (b.minimum && b.maximum && !b.minimumOpen && !b.maximumOpen)
+        return subject + BoundText(*b.minimum) + " to " + BoundText(*b.maximum);
+    std::string what;
+    if (b.minimum)
+        what = b.minimumOpen ? "values above " + BoundText(*b.minimum)
+                             : BoundText(*b.minimum) + " or more";
+    if (b.maximum)
+        what += (what.empty() ? "" : " and ") +
+                (b.maximumOpen ? "values below " + BoundText(*b.maximum)
+                               : BoundText(*b.maximum) + " or less");
+    return subject + what;
+}
+
+namespace DefaultRule {
+namespace {
+constexpr std::string_view kByLayer = "by layer: ";
+constexpr std::string_view kThen = "then ";
+}  // namespace
+
+std::string ByLayer(const std::vector<std::string>& values) {
+    std::string out(kByLayer);
+    for (size_t i = 0; i < values.size(); ++i)
+        out += (i == 0 ? "" : ", ") + std::string(i + 1 == values.size() && i > 0 ? kThen : "") +
+               values[i];
+    return out;
+}
+
+std::string OfLayer(const std::string& rule, int layer) {
+    if (rule.rfind(kByLayer, 0) != 0 || layer < 1)
+        return "";
+    std::vector<std::string> values;
+    size_t start = kByLayer.size();
+    for (;;) {
+        const size_t comma = rule.find(", ", start);
+        std::string v = rule.substr(start, comma == std::string::npos ? comma : comma - start);
+        if (v.rfind(kThen, 0) == 0)
+            v.erase(0, kThen.size());
+        values.push_back(v);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 2;
+    }
+    return values[std::min(values.size(), static_cast<size_t>(layer)) - 1];
+}
+}  // namespace DefaultRule

@@ -5,7 +5,9 @@
 
 #include "common/Platform.h"
 
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,11 @@ struct KeywordEntry {
     std::string range;
     std::string choices;
     std::string description;
+    // An older form that reading still accepts and saving writes as this one; never written.
+    std::string olderFormOf;
+    // The node checks the value against what only it knows (the formats its owner allows
+    // now), so reading and validation leave that check to it.
+    bool checkedByNode = false;
 
     std::string FullPath() const { return path + "/" + keyword; }
     // "m/s (Settling velocity)", or "" without a unit type.
@@ -103,6 +110,83 @@ void kivGet(void* h, const KeywordDecl& decl, std::string* value);
 // in order; a "%d" left over takes the last number given.
 std::string KeywordName(const KeywordDecl& decl, int n);
 std::string KeywordName(const KeywordDecl& decl, int n, int m);
+
+// --- What a declaration allows ---------------------------------------------------------
+// A declaration's choices and range are texts for the reader ("0 none, 1 constant",
+// "0 .. 100", ">= 0", "first_time_step .. number_of_time_steps"); every check of a value
+// (reading, validation, `set`, forms and grid cells) goes through these, so that the text
+// is the one statement of what a keyword takes.
+struct KeywordChoice {
+    long long number;
+    std::string text;
+};
+// "0 none, 1 low order, fast algorithm, 2 higher order": a choice starts at a number.
+std::vector<KeywordChoice> ParseKeywordChoices(const std::string& choices);
+
+struct KeywordBounds {
+    std::optional<double> minimum, maximum;
+    bool minimumOpen = false, maximumOpen = false;
+    bool Empty() const { return !minimum && !maximum; }
+    bool Holds(double value) const;
+};
+// The value of a keyword named in a range; nullopt where it cannot be known.
+using KeywordResolver = std::function<std::optional<double>(const std::string&)>;
+// "0 .. 1", ">= 0", "> 0", "<= 5", "< 5", "4"; a name stands for that keyword's value, and a
+// bound whose name cannot be resolved is left open.
+KeywordBounds ParseKeywordRange(const std::string& range, const KeywordResolver& resolve = {});
+
+// Why value is not one the declaration allows ("'flood_and_dry' is 7; it takes 0, 1 or 2"),
+// or "" when it is. Values are in the base unit, as the file holds them.
+std::string DeclaredValueProblem(const KeywordEntry& entry, double value,
+                                 const KeywordResolver& resolve = {});
+
+// Defaults that depend on where an item stands, as a declaration states them and the
+// reference prints them. A quoted default with "%d" ("\"Dredger %d\"") takes the item's
+// number.
+namespace DefaultRule {
+inline constexpr const char* kFractions = "the number of fractions";
+inline constexpr const char* kLayers = "the number of layers";
+inline constexpr const char* kLayersLessOne = "the number of layers less 1";
+inline constexpr const char* kEvenSplit = "an even split of 100 among the fractions";
+inline constexpr const char* kEvenSplitWhole =
+    "100 div the number of fractions each, the last fraction the rest";
+inline constexpr const char* kProjection =
+    "the domain's projection where there is a mesh, else \"UTM-32\"";
+inline constexpr const char* kTimeSteps = "the simulation's number of time steps";
+inline constexpr const char* kMeshCentre = "the centre of the mesh's extent (0.0 without a mesh)";
+inline constexpr const char* kMeshLow = "the low corner of the mesh's extent (0.0 without a mesh)";
+inline constexpr const char* kMeshHigh = "the high corner of the mesh's extent (0.0 without a mesh)";
+inline constexpr const char* kMeshArea = "the mesh's extent widened by 1 % (0.0 without a mesh)";
+inline constexpr const char* kAreaCorners = "4 with a mesh, else 0";
+inline constexpr const char* kOutputPoints = "1 with a mesh, else 0";
+inline constexpr const char* kOutputType = "2 in a three-dimensional domain with a mesh, else 1";
+inline constexpr const char* kDomainLayers = "the domain's number of layers (1 without a mesh)";
+inline constexpr const char* kNumberPlusOne = "the item's number + 1";
+inline constexpr const char* kBoundaries = "the number of open boundaries";
+inline constexpr const char* kSources = "the number of hydrodynamic sources";
+inline constexpr const char* kSourceName = "the name of the hydrodynamic source of that number";
+inline constexpr const char* kWaveDatabasePoints =
+    "the product of the axes' numbers of values, at most 100";
+// "by layer: 180.0, 300.0, 450.0, then 600.0": layer n takes the n-th value, the last
+// from there on.
+std::string ByLayer(const std::vector<std::string>& values);
+// The rule of value(layer), a function that takes one value from some layer on.
+template <class F>
+std::string ByLayerOf(F value) {
+    std::vector<std::string> values;
+    for (int layer = 1; layer <= 20; ++layer) {
+        values.push_back(value(layer));
+        if (values.size() > 1 && values.back() == values[values.size() - 2] &&
+            value(layer + 1) == values.back()) {
+            values.pop_back();
+            break;
+        }
+    }
+    return ByLayer(values);
+}
+// The value of layer n (from 1) under a ByLayer rule; "" when rule is not one.
+std::string OfLayer(const std::string& rule, int layer);
+}  // namespace DefaultRule
 
 // Text as a file holds it, for defaults declared from values.
 std::string KeywordNumberText(double value);

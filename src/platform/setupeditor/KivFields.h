@@ -63,6 +63,7 @@ struct KivField {
     const char* range = "";
     const char* choices = "";
     const char* description = "";
+    std::string (*defaultRule)() = nullptr;  // where the default depends on the item's place
 
     KivField Unit(long type) const {
         KivField f = *this;
@@ -77,6 +78,13 @@ struct KivField {
     KivField Choices(const char* text) const {
         KivField f = *this;
         f.choices = text;
+        return f;
+    }
+    // The default as the reference states it where the owner sets it by the item's place
+    // (DefaultRule::kEvenSplit...); the field's own default is then the first item's.
+    KivField Default(std::string (*rule)()) const {
+        KivField f = *this;
+        f.defaultRule = rule;
         return f;
     }
     KivField Doc(const char* text) const {
@@ -236,6 +244,8 @@ void DescribeFields(KeywordSink& sink, const KivField<O> (&fields)[N]) {
             e.defaultValue = KeywordFileNameText(f.stringDefault);
             break;
         }
+        if (f.defaultRule)
+            e.defaultValue = f.defaultRule();
         e.unitType = f.unitType;
         e.range = f.range;
         e.choices = f.choices;

@@ -32,6 +32,8 @@ public:
     // The keyword besides ZoSEKivListItemCount through which the file gives the number of
     // items ("number_of_outputs"), or null.
     virtual const char* CountKeyword() const { return nullptr; }
+    // The count's default where the list follows another (DefaultRule); null for 0.
+    virtual const char* CountDefault() const { return nullptr; }
 
 protected:
     // Once the list's section was read: one warning for the items whose sections it lacks,
@@ -214,8 +216,12 @@ public:
     }
 
     void DescribeSize(KeywordSink& sink) override {
-        if (!GetSectionNamePattern().empty())
-            sink.Add(kListItemCount);
+        if (GetSectionNamePattern().empty())
+            return;
+        KeywordEntry e = MakeKeywordEntry(sink.Path(), kListItemCount);
+        if (const char* rule = CountDefault())
+            e.defaultValue = rule;
+        sink.Add(std::move(e));
     }
 
     void SaveSize(void* h) override {

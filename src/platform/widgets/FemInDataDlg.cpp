@@ -107,7 +107,9 @@ CFemInDataDlg::CFemInDataDlg(CFemInDataKiv* data, CZoSEDlgBase* owner, QWidget* 
     grid->addLayout(buttons, 5, 1, 1, 2);
     grid->setColumnStretch(1, 1);
 
-    SetConstantStyle(CZoEditStyle());
+    KeywordEntry constant;
+    constant.range = m_data->ConstantRange();
+    SetConstantStyle(CZoEditStyle::Declared(constant));
     m_constant->BindDouble(
         owner, [this] { return m_data->Constant(); }, [this](double v) { m_data->Constant(v); });
 

@@ -1,7 +1,10 @@
 #include "ZoEditStyle.h"
 
 #include "fem/UnitUtil.h"
+#include "host/SetupAccess.h"
 #include "setupeditor/InputMessages.h"
+#include "setupeditor/Keywords.h"
+#include "setupeditor/ZoSEKivBase.h"
 
 #include <cctype>
 #include <charconv>
@@ -104,20 +107,59 @@ CZoEditStyle& CZoEditStyle::SetRange(double minimum, double maximum) {
 
 CZoEditStyle& CZoEditStyle::SetFloatRange() {
     constexpr double kMax = std::numeric_limits<float>::max();
-    SetMinimum(m_hasMin ? std::max(m_min, -kMax) : -kMax);
-    return SetMaximum(m_hasMax ? std::min(m_max, kMax) : kMax);
+    if (!m_hasMin || m_min < -kMax)
+        SetMinimum(-kMax);
+    if (!m_hasMax || m_max > kMax)
+        SetMaximum(kMax);
+    return *this;
 }
 
 CZoEditStyle& CZoEditStyle::SetMinimum(double minimum) {
     m_hasMin = true;
+    m_minOpen = false;
     m_min = minimum;
     return *this;
 }
 
 CZoEditStyle& CZoEditStyle::SetMaximum(double maximum) {
     m_hasMax = true;
+    m_maxOpen = false;
     m_max = maximum;
     return *this;
+}
+
+CZoEditStyle& CZoEditStyle::SetMinimumOpen(double minimum) {
+    SetMinimum(minimum);
+    m_minOpen = true;
+    return *this;
+}
+
+CZoEditStyle& CZoEditStyle::SetMaximumOpen(double maximum) {
+    SetMaximum(maximum);
+    m_maxOpen = true;
+    return *this;
+}
+
+CZoEditStyle CZoEditStyle::Declared(const KeywordEntry& entry) {
+    CZoEditStyle s;
+    s.SetOvuUnitBaseGroup(entry.unitType);
+    const KeywordBounds b = ParseKeywordRange(entry.range);
+    if (b.minimum)
+        b.minimumOpen ? s.SetMinimumOpen(*b.minimum) : s.SetMinimum(*b.minimum);
+    if (b.maximum)
+        b.maximumOpen ? s.SetMaximumOpen(*b.maximum) : s.SetMaximum(*b.maximum);
+    if (entry.type == KeywordType::Float)
+        s.SetFloatRange();
+    return s;
+}
+
+CZoEditStyle CZoEditStyle::Declared(const CZoSEKivBase* node, const char* keyword) {
+    std::string path = keyword;
+    for (const CZoSEKivBase* n = node; n; n = n->GetParent())
+        if (!n->GetSectionNamePattern().empty())
+            path = n->GetSectionName() + "/" + path;
+    const KeywordEntry* entry = setupaccess::FindDeclaration(path);
+    return entry ? Declared(*entry) : CZoEditStyle();
 }
 
 double CZoEditStyle::ToShown(double internal) const {
@@ -177,6 +219,14 @@ bool CZoEditStyle::Parse(const QString& text, ZoNumberKind kind, double& interna
     const bool hasMax = m_hasMax || isInt;
     const double minimum = isInt ? std::max(m_hasMin ? m_min : INT_MIN, double(INT_MIN)) : m_min;
     const double maximum = isInt ? std::min(m_hasMax ? m_max : INT_MAX, double(INT_MAX)) : m_max;
+    if (m_minOpen && !(value > m_min)) {
+        message = QString::fromStdString(InputNotAbove(input, isInt ? m_min : ToShown(m_min), UnitName()));
+        return false;
+    }
+    if (m_maxOpen && !(value < m_max)) {
+        message = QString::fromStdString(InputNotBelow(input, isInt ? m_max : ToShown(m_max), UnitName()));
+        return false;
+    }
     const bool low = hasMin && value < minimum;
     const bool high = hasMax && value > maximum;
     if (low || high) {

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+class CZoSEKivBase;
+struct KeywordEntry;
+
 enum class ZoNumberKind { Double, Float, Int };
 
 class CZoEditStyle {
@@ -24,6 +27,14 @@ public:
     // For a value saved as a float: the range is narrowed to what a float holds, so that a
     // number beyond it is refused rather than saved as an infinity.
     CZoEditStyle& SetFloatRange();
+    // Bounds the value must lie beyond ("> 0"), rather than reach.
+    CZoEditStyle& SetMinimumOpen(double minimum);
+    CZoEditStyle& SetMaximumOpen(double maximum);
+    // The unit group and the range of a keyword's declaration (bounds that name other
+    // keywords are left out), and the float range for a float keyword.
+    static CZoEditStyle Declared(const KeywordEntry& entry);
+    // The same for keyword in the section node writes; a plain style when none is declared.
+    static CZoEditStyle Declared(const CZoSEKivBase* node, const char* keyword);
     bool HasMinimum() const { return m_hasMin; }
     bool HasMaximum() const { return m_hasMax; }
     double Minimum() const { return m_min; }
@@ -48,6 +59,8 @@ private:
     CString m_format;
     bool m_hasMin = false;
     bool m_hasMax = false;
+    bool m_minOpen = false;
+    bool m_maxOpen = false;
     double m_min = 0.0;
     double m_max = 0.0;
 };

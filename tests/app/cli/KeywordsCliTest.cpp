@@ -40,7 +40,7 @@ TEST_F(KeywordsCli, TextAndJsonHoldTheSameKeywordsWithTypeDefaultUnitAndText) {
     ASSERT_EQ(json.exitCode, 0);
     EXPECT_NE(text.out.find("MUD_TRANSPORT_MODULE/WATER_COLUMN/SAND_FRACTIONS/FRACTION_%d/"
                             "mean_settling_velocity  float  default 0.001  m/s (Settling velocity)"
-                            "  Mean settling velocity of the sand fraction\n"),
+                            "  >= 0  "),
               std::string::npos);
     EXPECT_NE(text.out.find("MUD_TRANSPORT_MODULE/MODEL_DEFINITION/number_of_fractions  int  "
                             "default 1  1 .. 8  "),
@@ -52,7 +52,7 @@ TEST_F(KeywordsCli, TextAndJsonHoldTheSameKeywordsWithTypeDefaultUnitAndText) {
                             "\"m/s\", \"quantity\": \"Settling velocity\""),
               std::string::npos);
     // String defaults keep their quotes, escaped.
-    EXPECT_NE(json.out.find("\"default\": \"\\\"OUTPUTXXX\\\"\""), std::string::npos);
+    EXPECT_NE(json.out.find("\"default\": \"\\\"Output %d\\\"\""), std::string::npos);
 }
 
 TEST_F(KeywordsCli, JsonAndMarkdownTogetherAreAUsageError) {

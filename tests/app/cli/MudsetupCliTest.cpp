@@ -81,6 +81,24 @@ TEST_F(Cli, FormatIsIdempotentAndKeepsValues) {
     EXPECT_EQ(toStdout.out, once);
 }
 
+TEST_F(Cli, FormatWithoutCommentsGivesGitTheValuesOnly) {
+    WriteFile(dir / "noted.setup",
+              "# run of 3 May\nMUD_TRANSPORT_MODULE {  # the module\n    mode = 2\n"
+              "    # calibrated\n    MODEL_DEFINITION {\n        number_of_fractions = 1\n    }\n}\n"
+              "OTHER {\n    s = \"a # b \\\" # c\", 'it''s # d'  # e\n}\n");
+    Result r = Mudsetup("format --no-comments " + P("noted.setup") + " -o -");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.find("run of"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("the module"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("calibrated"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("MUD_TRANSPORT_MODULE {\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("    s = \"a # b \\\" # c\", 'it''s # d'\n}"), std::string::npos) << r.out;
+    // The same values as the form with comments, line for line less the comments.
+    Result with = Mudsetup("format " + P("noted.setup") + " -o -");
+    EXPECT_NE(with.out.find("calibrated"), std::string::npos);
+    EXPECT_EQ(Mudsetup("format --no-comments " + P("noted.setup")).exitCode, 2);
+}
+
 // Every file name a setup holds, by its place (sections, keyword, value number), with the
 // file it stands for; names no folder changes as they are written.
 std::map<std::string, std::string> FilesNamedBy(const fs::path& setup) {

@@ -90,7 +90,11 @@ TEST(KeywordReference, EveryKeywordWrittenIsDeclaredAndEveryDeclaredOneIsWritten
         }
     }
     for (const auto& [path, entry] : declared)
-        EXPECT_TRUE(written.count(path)) << "declared but written by no setup: " << path;
+        EXPECT_TRUE(written.count(path) || !entry->olderFormOf.empty())
+            << "declared but written by no setup: " << path;
+    for (const auto& [path, entry] : declared)
+        EXPECT_FALSE(written.count(path) && !entry->olderFormOf.empty())
+            << "an older form is written: " << path;
 }
 
 TEST(KeywordReference, DeclarationsSayWhatTheyAre) {

@@ -10,6 +10,7 @@
 #include "outputs/MTOutputCoordListKiv.h"
 #include "outputs/MTOutputItemMainKiv.h"
 #include "outputs/MTOutputKiv.h"
+#include "setupeditor/NodeWalk.h"
 
 #include <set>
 
@@ -218,7 +219,7 @@ TEST(SetupAccess, AValueOfTheWrongTypeOutOfRangeOrNoChoiceIsRefusedChangingNothi
         {kModel + "number_of_fractions", "two", "Please enter an integer."},
         {kModel + "number_of_fractions", "2.5", "Please enter an integer."},
         {kModel + "number_of_fractions", "", "Please enter an integer."},
-        {"DOMAIN/number_of_z_layers", "99999999999", "Please enter an integer between 0 and 100."},
+        {"DOMAIN/number_of_z_layers", "99999999999", "Please enter an integer between 0 and 1000."},
         {settling + "hindered_settling_description", "3",
          "Please enter one of 0 none, 1 Winterwerp, 2 Richardson and Zaki."},
         {settling + "rho_sediment", "heavy", "Please enter a number."},
@@ -345,4 +346,27 @@ TEST(SetupAccess, ACountTheModelDoesNotTakeIsRefusedAndTheNodeRestored) {
     // A corner's value is a plain keyword, and is set.
     SetOk(*doc, "MUD_TRANSPORT_MODULE/OUTPUTS/OUTPUT_1/AREA/POINT_2/x", "470 km");
     EXPECT_EQ(GetText(*doc, "MUD_TRANSPORT_MODULE/OUTPUTS/OUTPUT_1/AREA/POINT_2/x"), "470000.0");
+}
+
+TEST(SetupAccess, ThePathsValidationPrintsAreAcceptedWithTheirTitles) {
+    std::unique_ptr<CSetupDocument> doc = Example();
+    size_t reached = 0;
+    ForEachNode(doc.get(), [&](CZoSEKivBase* node) {
+        if (node->GetSectionNamePattern().empty())
+            return true;
+        const std::string path = NodePath(node);
+        std::string text, error;
+        EXPECT_TRUE(setupaccess::Get(*doc, path, &text, &error)) << path << ": " << error;
+        ++reached;
+        return true;
+    });
+    EXPECT_GT(reached, 100u);
+    const std::string titled =
+        "MUD_TRANSPORT_MODULE/INITIAL_CONDITIONS/Fraction Concentration/SSC_FRACTION_1/constant_value";
+    EXPECT_EQ(GetText(*doc, titled),
+              GetText(*doc, "MUD_TRANSPORT_MODULE/INITIAL_CONDITIONS/SSC_FRACTION_1/constant_value"));
+    std::string error;
+    EXPECT_TRUE(setupaccess::Set(*doc, titled, "0.5", &error)) << error;
+    EXPECT_EQ(GetText(*doc, "MUD_TRANSPORT_MODULE/INITIAL_CONDITIONS/SSC_FRACTION_1/constant_value"),
+              "0.5");
 }

@@ -140,17 +140,17 @@ TEST_F(SetupDiff, AChangedValueReadsByTitlesInTheUsersUnit) {
          "Water Column Parameters > Sand Fractions > Fraction 3: Mean settling velocity 12 mm/s \u2192 15 mm/s"},
         // Converted values show as many digits as it takes to tell them apart.
         {"cgel = 50.0", "cgel = 50.0000001", "g/m^3", 100403, 1,
-         "Water Column Parameters > Settling: Gelling point 50000 g/m^3 \u2192 50000.0001 g/m^3"},
+         "Water Column Parameters > Settling: Gelling concentration, at which the mud forms a gel 50000 g/m^3 \u2192 50000.0001 g/m^3"},
         // A data-input value: the label does not say its title twice.
         {"constant_value = 1e-04", "constant_value = 2e-04", "mm/s", 100128, 1,
-         "Water Column Parameters > Settling > Fraction 1 > Settling velocity: The constant 0.1 mm/s \u2192 0.2 mm/s"},
+         "Water Column Parameters > Settling > Fraction 1 > Settling velocity: Settling velocity of the fraction without flocculation where it is constant 0.1 mm/s \u2192 0.2 mm/s"},
         // Choices with their texts; keywords without a unit as the file holds them.
         {"hindered_settling_description = 0", "hindered_settling_description = 2", "", 0, 0,
-         "Water Column Parameters > Settling: Formulation of hindered settling 0 (none) \u2192 2 (Richardson and Zaki)"},
+         "Water Column Parameters > Settling: Formulation of the hindered settling at high concentrations, used with flocculation 0 (none) \u2192 2 (Richardson and Zaki)"},
         {"name = \"Fairway hopper\"", "name = \"Fairway \\\"hopper\\\"\"", "", 0, 0,
-         "Dredging > Fairway \"hopper\": Name of the dredger \"Fairway hopper\" \u2192 \"Fairway \\\"hopper\\\"\""},
+         "Dredging > Fairway \"hopper\": Name of the dredger, shown in the list and the tree \"Fairway hopper\" \u2192 \"Fairway \\\"hopper\\\"\""},
         {"weights_fraction = 45.0, 35.0, 20.0", "weights_fraction = 45.0, 30.0, 25.0", "", 0, 0,
-         "Dredging > Fairway hopper: Split of the dredged mass over the fractions, one weight a fraction 45.0, 35.0, 20.0 \u2192 45.0, 30.0, 25.0"},
+         "Dredging > Fairway hopper: Split of the dredged mass over the fractions in percent, one weight a fraction 45.0, 35.0, 20.0 \u2192 45.0, 30.0, 25.0"},
     };
     for (const Case& c : cases) {
         CUnitUtil::ResetUserUnits();
@@ -199,11 +199,21 @@ TEST_F(SetupDiff, SectionsANodeWritesWithinItsOwnGoByTheNodesTitlesAndTheirNames
                                              {"            LINE {", point3 + "            LINE {"}});
     std::vector<std::string> lines = Lines(Example(), b);
     const std::vector<std::string> expected = {
-        "Outputs > Stations: Number of the output's points 2 \u2192 3",
+        "Outputs > Stations: Number of the output's points, each in a section POINT_n 2 \u2192 3",
         "Outputs > Stations: + Point 3 \"Otterndorf\"",
-        "Outputs > Stations > Area: Highest layer 10 \u2192 12",
+        "Outputs > Stations > Area: Highest layer of a volume output 10 \u2192 12",
     };
     EXPECT_EQ(lines, expected);
+}
+
+TEST_F(SetupDiff, PlacesOfTheSameTitleReadApart) {
+    // The host's sources and the module's, and an output's four parameter sections.
+    const std::string b = Edited(Example(), {{"        x = 513200.0\n", "        x = 513300.0\n"},
+                                             {"                W_VELOCITY = 0\n", "                W_VELOCITY = 1\n"}});
+    const std::vector<std::string> lines = Lines(Example(), b);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("Hydrodynamic Sources > Brunsbüttel outfall: ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[1].find("> Parameters (PARAMETERS_3D): "), std::string::npos) << lines[1];
 }
 
 TEST_F(SetupDiff, AFractionCountChangeShowsInEveryListThatFollowsIt) {
@@ -214,7 +224,7 @@ TEST_F(SetupDiff, AFractionCountChangeShowsInEveryListThatFollowsIt) {
     const std::vector<SetupDifference> diff = Diff(Example(), b->ToText());
     ASSERT_FALSE(diff.empty());
     EXPECT_EQ(diff[0].kind, K::Count);
-    EXPECT_EQ(DifferenceText(diff[0]), "Parameter Selection: Number of sediment fractions 3 \u2192 2");
+    EXPECT_EQ(DifferenceText(diff[0]), "Parameter Selection: Number of suspended sediment fractions 3 \u2192 2");
     std::vector<std::string> removed;
     for (const SetupDifference& d : diff)
         if (d.kind == K::ItemRemoved)
@@ -262,16 +272,16 @@ TEST(SetupDiffLabels, LabelsComeFromTheDeclarationsWithTheKeywordsOwnNumbers) {
         {"MUD_TRANSPORT_MODULE/WATER_COLUMN/SAND_FRACTIONS/FRACTION_3", "mean_settling_velocity",
          "Mean settling velocity"},
         {"MUD_TRANSPORT_MODULE/DREDGING", "ZoSEKivListItemCount", "Number of items"},
-        {"MUD_TRANSPORT_MODULE/WATER_COLUMN/SETTLING_VELOCITY", "cgel", "Gelling point"},
+        {"MUD_TRANSPORT_MODULE/WATER_COLUMN/SETTLING_VELOCITY", "cgel", "Gelling concentration, at which the mud forms a gel"},
         // Only a plain trailing "of the ..." goes; lists and fuller phrases stay.
         {"MUD_TRANSPORT_MODULE/WATER_COLUMN/DENSITY_AND_VISCOSITY", "base_in_viscosity_formula",
-         "Base in the formula of the viscosity"},
+         "Base in the formula by which suspended sediment changes the viscosity"},
         {"MUD_TRANSPORT_MODULE/DREDGING/DREDGER_1", "item_numbers",
          "Items of the file for x, y, rate of dredged mass and spill"},
         {"MUD_TRANSPORT_MODULE/DREDGING/DREDGER_1", "weights_fraction",
-         "Split of the dredged mass over the fractions, one weight a fraction"},
+         "Split of the dredged mass over the fractions in percent, one weight a fraction"},
         {"MUD_TRANSPORT_MODULE/OUTPUTS/OUTPUT_2/PARAMETERS_2D", "BED_MASS_LAYER_2_FRACTION_3",
-         "Whether the output writes Bed mass - layer 2, fraction 3"},
+         "Whether the output writes the mass in bed layer 2 of fraction 3"},
         // What no declaration describes goes by its name.
         {"MUD_TRANSPORT_MODULE", "some_new_keyword", "Some new keyword"},
     };
