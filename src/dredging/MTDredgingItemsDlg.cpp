@@ -156,6 +156,9 @@ void CMTDredgingItemsDlg::Initialize() {
         // Weights of another number of fractions are of no use on this page.
         d->MatchWeightsToFractions();
         m_fractions->Initialize(this, d);
+        // The masses take what their declarations allow.
+        m_initialMass->SetStyle(CZoEditStyle::Declared(d, "initial_dredger_mass"));
+        m_maximumMass->SetStyle(CZoEditStyle::Declared(d, "maximum_dredger_mass"));
         m_initialMass->BindDouble(
             this, [this] { return Dredger()->InitialDredgerMass(); },
             [this](double v) { Dredger()->InitialDredgerMass(v); });

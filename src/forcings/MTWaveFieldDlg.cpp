@@ -17,15 +17,12 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr long kHeightGroup = 100084;
-constexpr long kPeriodGroup = 100085;
-constexpr long kDirectionGroup = 100407;
-constexpr long kIntervalGroup = 100290;
 const int kFormatOfIndex[] = {CMTWaveFieldKiv::kConstant, CMTWaveFieldKiv::kTimeSeries,
                               CMTWaveFieldKiv::kTimeAndDomain};
 
-CZoNumberEdit* Edit(long group, QWidget* parent) {
-    return new CZoNumberEdit(CZoEditStyle().SetOvuUnitBaseGroup(group), parent);
+// A field with the unit and range of its keyword's declaration.
+CZoNumberEdit* Edit(const CMTWaveFieldKiv* field, const char* keyword, QWidget* parent) {
+    return new CZoNumberEdit(CZoEditStyle::Declared(field, keyword), parent);
 }
 }  // namespace
 
@@ -36,13 +33,13 @@ CMTWaveFieldDlg::CMTWaveFieldDlg(CMTWaveFieldKiv* field, CZoSEDlgBase* owner, QW
     m_format->addItems({"Constant", "Varying in time, constant in domain",
                         "Varying in time and domain"});
     m_heightLabel = new QLabel("Wave height", group);
-    m_height = Edit(kHeightGroup, group);
+    m_height = Edit(field, "wave_height", group);
     m_heightUnit = new QLabel(group);
     m_periodLabel = new QLabel("Wave period", group);
-    m_period = Edit(kPeriodGroup, group);
+    m_period = Edit(field, "wave_period", group);
     m_periodUnit = new QLabel(group);
     m_directionLabel = new QLabel("Wave direction", group);
-    m_direction = Edit(kDirectionGroup, group);
+    m_direction = Edit(field, "wave_direction", group);
     m_directionUnit = new QLabel(group);
     m_fileLabel = new QLabel("Data file and items", group);
     m_fileName = new QLineEdit(group);
@@ -54,7 +51,7 @@ CMTWaveFieldDlg::CMTWaveFieldDlg(CMTWaveFieldKiv* field, CZoSEDlgBase* owner, QW
     m_select = new QPushButton("Select ...", group);
     m_view = new QPushButton("View ...", group);
     m_softStartLabel = new QLabel("Soft start interval", group);
-    m_softStart = Edit(kIntervalGroup, group);
+    m_softStart = Edit(field, "soft_time_interval", group);
     m_softStartUnit = new QLabel(group);
 
     setObjectName("waveField");

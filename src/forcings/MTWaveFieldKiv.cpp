@@ -31,14 +31,14 @@ struct WaveFieldFields {
     // Before the file's keywords.
     static inline const F kHead[] = {
         F::Int("format", &K::m_format, 0).Choices("0 Constant, 1 Varying in time, constant in domain, 2 Varying in time and domain (as stored; its file is not checked), 3 Varying in time and domain").Doc("Whether height, period and direction are constants or come from a data file, and how the file varies"),
-        F::Double("wave_height", &K::m_height, 1.0).Unit(100084).Doc("Wave height where the format is constant"),
-        F::Double("wave_period", &K::m_period, 3.0).Unit(100085).Doc("Wave period where the format is constant"),
-        F::Double("wave_direction", &K::m_direction, 180.0).Unit(100407).Doc("Wave direction where the format is constant"),
+        F::DoubleAsFloat("wave_height", &K::m_height, 1.0).Unit(100084).Doc("Wave height where the format is constant"),
+        F::DoubleAsFloat("wave_period", &K::m_period, 3.0).Unit(100085).Doc("Wave period where the format is constant"),
+        F::DoubleAsFloat("wave_direction", &K::m_direction, 180.0).Unit(100407).Doc("Wave direction where the format is constant"),
     };
     // After them.
     static inline const F kTail[] = {
         F::Int("type_of_soft_start", &K::m_softType, 2).Doc("Shape of the soft start of the waves; no form edits it, it is written back as read"),
-        F::Double("soft_time_interval", &K::m_softInterval, 0.0).Unit(100290).Doc("Time over which the wave forcing from the data file is brought in at the start"),
+        F::DoubleAsFloat("soft_time_interval", &K::m_softInterval, 0.0).Unit(100290).Doc("Time over which the wave forcing from the data file is brought in at the start"),
     };
 };
 

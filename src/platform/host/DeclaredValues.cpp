@@ -14,11 +14,12 @@ bool HasRule(const KeywordEntry& e) {
     switch (e.type) {
     case KeywordType::Int:
     case KeywordType::Flag:
+    case KeywordType::IntList:
+        return !e.choices.empty() || !e.range.empty() || e.type == KeywordType::Flag;
     case KeywordType::Double:
     case KeywordType::Float:
-    case KeywordType::IntList:
     case KeywordType::DoubleList:
-        return !e.choices.empty() || !e.range.empty() || e.type == KeywordType::Flag;
+        return true;  // a finite number at least
     default:
         return false;
     }
@@ -28,11 +29,12 @@ bool HasRule(const KeywordEntry& e) {
 struct Rule {
     std::vector<long long> choices;  // sorted; empty for none
     bool flag = false;
+    bool real = false;               // a finite number
     KeywordBounds bounds;            // those given as numbers
     bool namesKeyword = false;       // a bound is another keyword's value: ask the entry
 
     bool Allows(double v) const {
-        if (namesKeyword)
+        if (namesKeyword || (real && !std::isfinite(v)))
             return false;
         if (!choices.empty())
             return v == std::floor(v) && std::fabs(v) < 1e18 &&
@@ -63,6 +65,8 @@ const Rules& DeclaredRules() {
                 rule.choices.push_back(c.number);
             std::sort(rule.choices.begin(), rule.choices.end());
             rule.flag = e.type == KeywordType::Flag;
+            rule.real = e.type == KeywordType::Double || e.type == KeywordType::Float ||
+                        e.type == KeywordType::DoubleList;
             rule.bounds = ParseKeywordRange(e.range, [&rule](const std::string&) {
                 rule.namesKeyword = true;
                 return std::optional<double>();

@@ -89,22 +89,26 @@ struct Place {
     std::vector<size_t> titles;  // the names that were titles
 };
 
-void Descend(CZoSEKivBase* node, const std::vector<std::string>& names, size_t depth, Place& best,
-             std::vector<size_t>& titles) {
+// sectioned is the node whose section node writes into.
+void Descend(CZoSEKivBase* node, CZoSEKivBase* sectioned, const std::vector<std::string>& names,
+             size_t depth, Place& best, std::vector<size_t>& titles) {
     auto visit = [&](CZoSEKivBase* c) {
         if (best.depth == names.size())
             return;
         if (c->GetSectionNamePattern().empty()) {
-            Descend(c, names, depth, best, titles);
+            Descend(c, sectioned, names, depth, best, titles);
             if (depth < names.size() && c->GetTitle() == names[depth]) {
                 titles.push_back(depth);
-                Descend(c, names, depth + 1, best, titles);
+                // A path that ends at a node without a section names the section it writes into.
+                if (depth + 1 == names.size() && sectioned && depth + 1 > best.depth)
+                    best = {sectioned, depth + 1, titles};
+                Descend(c, sectioned, names, depth + 1, best, titles);
                 titles.pop_back();
             }
         } else if (depth < names.size() && c->GetSectionName() == names[depth]) {
             if (depth + 1 > best.depth)
                 best = {c, depth + 1, titles};
-            Descend(c, names, depth + 1, best, titles);
+            Descend(c, c, names, depth + 1, best, titles);
         }
     };
     ForEachBelow(node, visit);
@@ -133,7 +137,7 @@ bool Reach(CSetupDocument& doc, const std::string& path, Reached& r, std::string
         }
     Place place;
     std::vector<size_t> titles;
-    Descend(&doc, names, 0, place, titles);
+    Descend(&doc, nullptr, names, 0, place, titles);
     if (!place.titles.empty()) {
         // The same place by section names alone.
         std::string canonical;

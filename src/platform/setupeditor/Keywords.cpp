@@ -266,7 +266,14 @@ KeywordBounds ParseKeywordRange(const std::string& range, const KeywordResolver&
 
 std::string DeclaredValueProblem(const KeywordEntry& entry, double value,
                                  const KeywordResolver& resolve) {
-    const std::string subject = "'" + entry.keyword + "' is " + BoundText(value) + "; it takes ";
+    const std::string subject = "'" + entry.keyword + "' is " +
+                                (std::isfinite(value) ? BoundText(value) : KeywordNumberText(value)) +
+                                "; it takes ";
+    // No keyword of a setup is a measure that may be not a number or infinite.
+    const bool real = entry.type == KeywordType::Double || entry.type == KeywordType::Float ||
+                      entry.type == KeywordType::DoubleList;
+    if (real && !std::isfinite(value))
+        return subject + "a finite number";
     if (!entry.choices.empty()) {
         const std::vector<KeywordChoice> choices = ParseKeywordChoices(entry.choices);
         if (!choices.empty()) {

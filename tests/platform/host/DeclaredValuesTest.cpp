@@ -296,3 +296,31 @@ TEST(DeclaredValues, ValidationNoLongerReportsAValueOnceItIsAllowedAgain) {
     for (const auto& e : r.document->Errors())
         EXPECT_EQ(e.Text().find("flood_and_dry"), std::string::npos) << e.Text();
 }
+
+TEST(DeclaredValues, ANumberThatIsNotFiniteIsReportedWhereverItStands) {
+    std::string text = ReadFile(MUD_SOURCE_DIR "/examples/estuary.setup");
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"rho_sediment = 2650.0", "rho_sediment = nan"},
+                                   {"cfloc = 0.01", "cfloc = inf"},
+                                   {"time_step_interval = 30.0", "time_step_interval = inf"}}) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    CSetupDocument::OpenResult r = CSetupDocument::FromText(text, "t.setup");
+    ASSERT_TRUE(r.document);
+    std::vector<std::string> warnings;
+    for (const paramfile::Diagnostic& d : r.warnings)
+        if (d.message.find("a finite number") != std::string::npos)
+            warnings.push_back(d.message);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "'time_step_interval' is inf; it takes a finite number; kept as written",
+                            "'rho_sediment' is nan; it takes a finite number; kept as written",
+                            "'cfloc' is inf; it takes a finite number; kept as written"}));
+    EXPECT_EQ(r.document->ValidateAll(), 0);
+    size_t reported = 0;
+    for (const auto& e : r.document->Errors())
+        reported += e.Text().find("a finite number") != std::string::npos;
+    EXPECT_EQ(reported, 3u);
+    // Saved again, the file says what it said.
+    EXPECT_NE(r.document->ToText().find("rho_sediment = nan"), std::string::npos);
+}

@@ -352,7 +352,12 @@ TEST(SetupAccess, ThePathsValidationPrintsAreAcceptedWithTheirTitles) {
     std::unique_ptr<CSetupDocument> doc = Example();
     size_t reached = 0;
     ForEachNode(doc.get(), [&](CZoSEKivBase* node) {
-        if (node->GetSectionNamePattern().empty())
+        // Every node a message can stand on that writes into a section (the host's view of
+        // the boundaries writes none).
+        bool writes = false;
+        for (const CZoSEKivBase* n = node; n && !writes; n = n->GetParent())
+            writes = !n->GetSectionNamePattern().empty();
+        if (!writes || node->GetTitle().empty())
             return true;
         const std::string path = NodePath(node);
         std::string text, error;
