@@ -291,6 +291,10 @@ CZoSEKivBase* CNavigationModel::FindPath(const QString& path) const {
                 else if (IsHostNode(c) || (Shown(c) && Within(c, m_doc->Module())))
                     found = c;
             }
+            // A node without a section of its own may also be left out, as the paths of
+            // `mudsetup get` and `set` leave it.
+            if (!found && !part.empty() && c->GetSectionNamePattern().empty())
+                self(self, c, at);
         }
     };
     walk(walk, m_doc, 0);

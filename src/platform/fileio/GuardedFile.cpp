@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -361,17 +362,30 @@ std::optional<Failure> AtomicWriter::Commit() {
     if (closed != 0)
         return fail(errno);
     // Another program's save between the read and now is not replaced. (A file removed
-    // meanwhile is written again: nothing is lost.)
+    // meanwhile is written again: nothing is lost.) The check and the rename are one step
+    // under a lock on the file replaced, which every save of ours takes: a second save that
+    // read the same file waits, then finds it replaced.
+    int lock = -1;
     if (m_expected.Known()) {
+        lock = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (lock >= 0)
+            while (::flock(lock, LOCK_EX) != 0 && errno == EINTR) {
+            }
         const FileIdentity now = IdentityOf(m_path);
         if (now.Known() && now != m_expected) {
+            if (lock >= 0)
+                ::close(lock);
             m_changed = true;
             Abandon();
             return m_failed = Failure{0, kChangedReason};
         }
     }
-    if (::rename(m_tmp.c_str(), m_path.c_str()) != 0)
-        return fail(errno);
+    const bool renamed = ::rename(m_tmp.c_str(), m_path.c_str()) == 0;
+    const int renameError = errno;
+    if (lock >= 0)
+        ::close(lock);
+    if (!renamed)
+        return fail(renameError);
     m_tmp.clear();
     m_written = IdentityOfStat(written);
     // Best effort: makes the rename itself survive a crash.

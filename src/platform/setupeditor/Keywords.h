@@ -41,8 +41,9 @@ struct KeywordEntry {
     std::string description;
     // An older form that reading still accepts and saving writes as this one; never written.
     std::string olderFormOf;
-    // The node checks the value against what only it knows (the formats its owner allows
-    // now), so reading and validation leave that check to it.
+    // The node's validation reports a value outside the declaration in its own words (or
+    // against what only it knows: the formats its owner allows now), so validation leaves
+    // that to it; reading still warns where the node did not.
     bool checkedByNode = false;
 
     std::string FullPath() const { return path + "/" + keyword; }

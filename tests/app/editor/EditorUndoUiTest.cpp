@@ -466,3 +466,14 @@ TEST_F(EditorUndoTest, WithoutADisplayTheEditorSaysWhatToDo) {
     EXPECT_FALSE(shotErr.contains(":0:0:")) << shotErr.toStdString();
 }
 #endif
+
+// A path as validation prints it, with a title where a node has no section of its own, and
+// the same path as `get` and `set` take it, select the same node.
+TEST_F(EditorUndoTest, SelectTakesPathsWithAndWithoutTitles) {
+    ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/INITIAL_CONDITIONS/Fraction Concentration/SSC_FRACTION_1"));
+    CZoSEKivBase* titled = m_window->CurrentNode();
+    ASSERT_TRUE(m_window->SelectPath("DOMAIN"));
+    ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/INITIAL_CONDITIONS/SSC_FRACTION_1"));
+    EXPECT_EQ(m_window->CurrentNode(), titled);
+    EXPECT_EQ(NodePath(titled), "MUD_TRANSPORT_MODULE/INITIAL_CONDITIONS/Fraction Concentration/SSC_FRACTION_1");
+}

@@ -19,11 +19,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -296,6 +298,31 @@ TEST_F(GuardedFiles, AWriteWithTheIdentityReadReplacesOnlyTheFileThatWasRead) {
     fs::remove(path);
     EXPECT_TRUE(fileio::WriteFileAtomic(path, "again", &error, &written));
     EXPECT_EQ(testsupport::ReadFile(path), "again");
+}
+
+// Two saves of one file that was read once, at the same moment: exactly one replaces it, the
+// other says the file changed. Threads open the file apart, as two processes would.
+TEST_F(GuardedFiles, OfTwoSavesAtOnceOfTheSameReadingOneWinsAndTheOtherSaysSo) {
+    const std::string path = Write("a.setup", kSetup);
+    for (int round = 0; round < 300; ++round) {
+        const fileio::FileIdentity read = fileio::IdentityOf(path);
+        std::atomic<int> ready{0};
+        bool ok[2] = {false, false}, changed[2] = {false, false};
+        auto save = [&](int i) {
+            ready.fetch_add(1);
+            while (ready.load() < 2) {
+            }
+            std::string error;
+            ok[i] = fileio::WriteFileAtomic(path, i == 0 ? "first" : "second", &error, &read,
+                                            &changed[i]);
+        };
+        std::thread a(save, 0), b(save, 1);
+        a.join();
+        b.join();
+        ASSERT_NE(ok[0], ok[1]) << "round " << round;
+        EXPECT_TRUE(changed[ok[0] ? 1 : 0]) << "round " << round;
+        EXPECT_EQ(testsupport::ReadFile(path), ok[0] ? "first" : "second");
+    }
 }
 
 // The whole file, whatever its size against the block size; one that tells no size (as the
