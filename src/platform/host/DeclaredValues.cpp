@@ -1,12 +1,15 @@
 #include "DeclaredValues.h"
 
 #include "KeywordReference.h"
+#include "paramfile/ParamFileImpl.h"
 #include "setupeditor/Keywords.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -45,13 +48,71 @@ struct Rule {
     }
 };
 
-// Declarations that say what a value may be, by full path pattern; and their rules by
-// keyword name, so that a value every declaration of its name allows (nearly all) is passed
-// without building a path.
+// What every declaration of one keyword name allows, in one flat test: reading asks it of
+// every value it takes (millions in a large setup), and a value it passes is allowed
+// wherever it stands. One it fails is looked at again with its section.
+struct Filter {
+    bool slow = false;                // a declaration it cannot state: ask each value's own
+    bool real = false;                // a finite number
+    bool whole = false;               // an integer among choices (mask)
+    std::uint64_t choices = 0;        // bit n: n allowed, for choices 0 to 63
+    double lo = -INFINITY, hi = INFINITY;
+    bool loOpen = false, hiOpen = false;
+
+    void Add(const Rule& r) {
+        if (r.namesKeyword) {
+            slow = true;
+            return;
+        }
+        real |= r.real;
+        std::uint64_t mask = 0;
+        bool masked = false;
+        if (!r.choices.empty() || r.flag) {
+            masked = true;
+            for (long long c : r.flag ? std::vector<long long>{0, 1} : r.choices) {
+                if (c < 0 || c > 63) {
+                    slow = true;
+                    return;
+                }
+                mask |= std::uint64_t{1} << c;
+            }
+        }
+        if (masked) {
+            choices = whole ? (choices & mask) : mask;
+            whole = true;
+        }
+        if (r.bounds.minimum && (*r.bounds.minimum > lo || (*r.bounds.minimum == lo && r.bounds.minimumOpen))) {
+            lo = *r.bounds.minimum;
+            loOpen = r.bounds.minimumOpen;
+        }
+        if (r.bounds.maximum && (*r.bounds.maximum < hi || (*r.bounds.maximum == hi && r.bounds.maximumOpen))) {
+            hi = *r.bounds.maximum;
+            hiOpen = r.bounds.maximumOpen;
+        }
+    }
+
+    bool Passes(double v) const {
+        if (slow || (real && !std::isfinite(v)))
+            return false;
+        if (whole && !(v >= 0 && v <= 63 && v == std::floor(v) &&
+                       (choices >> static_cast<int>(v) & 1)))
+            return false;
+        return (loOpen ? v > lo : v >= lo) && (hiOpen ? v < hi : v <= hi);
+    }
+};
+
+// Declarations that say what a value may be: by full path pattern, by their own section's
+// name and the keyword ("SSC_FRACTION_%d/type"), and the flat filter of each keyword name.
 struct Rules {
     std::unordered_map<std::string, const KeywordEntry*> byPath;
-    std::unordered_map<std::string_view, std::vector<Rule>> byName;  // views of the entries
+    std::unordered_map<std::string, std::vector<Rule>> bySection;
+    std::unordered_map<std::string_view, Filter> byName;  // views of the entries' keywords
 };
+
+std::string LastName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 const Rules& DeclaredRules() {
     static const Rules rules = [] {
@@ -71,7 +132,8 @@ const Rules& DeclaredRules() {
                 rule.namesKeyword = true;
                 return std::optional<double>();
             });
-            r.byName[e.keyword].push_back(std::move(rule));
+            r.byName[e.keyword].Add(rule);
+            r.bySection[LastName(e.path) + "/" + e.keyword].push_back(std::move(rule));
         }
         return r;
     }();
@@ -99,80 +161,161 @@ std::optional<double> SameSection(const paramfile::Section& s, const std::string
     return std::nullopt;
 }
 
-void Walk(const paramfile::Section& s, const std::string& path, const std::string& fileName,
-          std::vector<DeclaredValueFinding>& out) {
-    const Rules& rules = DeclaredRules();
-    std::string sectionPattern;  // made when a keyword of the section has a rule
-    for (int i = 0; i < s.EntryCount(); ++i) {
+// The filter of each name of one document, found once per name: a value read is then
+// passed with one look-up in an array.
+class RulesByName {
+public:
+    explicit RulesByName(const paramfile::Document::Impl& d)
+        : m_doc(d), m_found(d.names.Size(), nullptr), m_known(d.names.Size(), 0) {}
+
+    const Filter* Of(const paramfile::Keyword& k) {
+        const std::uint32_t id = paramfile::Access::NameId(k);
+        if (id >= m_found.size())
+            return nullptr;
+        if (!m_known[id]) {
+            m_known[id] = 1;
+            const std::string_view name = m_doc.names[id];
+            const Rules& rules = DeclaredRules();
+            const auto it = HasNumber(name) ? rules.byName.find(KeywordPathPattern(std::string(name)))
+                                            : rules.byName.find(name);
+            m_found[id] = it == rules.byName.end() ? nullptr : &it->second;
+        }
+        return m_found[id];
+    }
+
+private:
+    const paramfile::Document::Impl& m_doc;
+    std::vector<const Filter*> m_found;
+    std::vector<std::uint8_t> m_known;
+};
+
+// The path of every section of doc, for the few keywords a finding names.
+void SectionPaths(const paramfile::Section& s, const std::string& path,
+                  std::unordered_map<const paramfile::Section*, std::string>& out) {
+    out.emplace(&s, path);
+    for (int i = 0; i < s.EntryCount(); ++i)
         if (s.EntryIsSection(i)) {
             const paramfile::Section& inner = s.SectionAt(i);
-            Walk(inner, path + "/" + std::string(inner.Name()), fileName, out);
-            continue;
+            SectionPaths(inner, path.empty() ? std::string(inner.Name())
+                                             : path + "/" + std::string(inner.Name()),
+                         out);
         }
-        const paramfile::Keyword& k = s.KeywordAt(i);
-        if (!k.WasFound() || k.ParamCount() == 0)
-            continue;
-        // Most keywords end here, without a copy of their name or a path.
-        const bool numbered = HasNumber(k.Name());
-        const std::string pattern = numbered ? KeywordPathPattern(std::string(k.Name())) : "";
-        const std::string_view name = numbered ? std::string_view(pattern) : k.Name();
-        const auto named = rules.byName.find(name);
-        if (named == rules.byName.end())
-            continue;
-        bool allowed = true;
-        for (int p = 0; p < k.ParamCount() && allowed; ++p) {
-            double v = 0.0;
-            if (k.ParamAt(p).AsDouble(v))
-                for (const Rule& rule : named->second)
-                    allowed = allowed && rule.Allows(v);
-        }
-        if (allowed)
-            continue;
-        if (sectionPattern.empty())
-            sectionPattern = KeywordPathPattern(path);
-        const auto it = rules.byPath.find(sectionPattern + "/" + std::string(name));
-        if (it == rules.byPath.end())
-            continue;
-        const KeywordEntry& e = *it->second;
-        const bool list = e.type == KeywordType::IntList || e.type == KeywordType::DoubleList;
-        const int count = list ? k.ParamCount() : 1;
-        for (int p = 0; p < count; ++p) {
-            double v = 0.0;
-            if (!k.ParamAt(p).AsDouble(v))
-                continue;  // a value of another type is reported by the read itself
-            const std::string problem = DeclaredValueProblem(
-                e, v, [&s](const std::string& n) { return SameSection(s, n); });
-            if (problem.empty())
-                continue;
-            std::vector<double> values;
-            for (int q = 0; q < k.ParamCount(); ++q) {
-                double x = std::nan("");
-                k.ParamAt(q).AsDouble(x);
-                values.push_back(x);
-            }
-            out.push_back({path + "/" + std::string(k.Name()), std::move(values),
-                           paramfile::Diagnostic{fileName, k.ParamPos(p), problem},
-                           e.checkedByNode});
-            break;
-        }
-    }
 }
 
 }  // namespace
 
-std::vector<DeclaredValueFinding> CheckDeclaredValues(
-    const paramfile::Section& root, const std::string& fileName,
-    const std::function<bool(std::string_view)>& owned) {
-    std::vector<DeclaredValueFinding> out;
-    // The sample the reference is made from holds nothing to check.
+struct DeclaredValueCheck::State {
+    const paramfile::Document& doc;
+    RulesByName rulesOf;
+    std::vector<std::pair<const paramfile::Keyword*, int>> outside;  // keyword, value index
+};
+
+namespace {
+thread_local DeclaredValueCheck::State* t_active = nullptr;
+
+void CheckRead(const paramfile::Keyword& k, int index) {
+    DeclaredValueCheck::State* state = t_active;
+    if (!state || paramfile::Access::DocOf(k) != &state->doc)
+        return;
+    const Filter* filter = state->rulesOf.Of(k);
+    double v = 0.0;
+    if (!filter || index < 0 || index >= k.ParamCount() || !k.ParamAt(index).AsDouble(v))
+        return;
+    if (!filter->Passes(v))
+        state->outside.emplace_back(&k, index);
+}
+}  // namespace
+
+DeclaredValueCheck::DeclaredValueCheck(const paramfile::Document& doc) {
+    // The sample the reference is made from holds nothing to check, and the rules are made
+    // from the reference: they are made before the check starts.
     if (KeywordReferenceBeingBuilt())
+        return;
+    DeclaredRules();
+    paramfile::SetReadCheck(&CheckRead);
+    m_state.reset(new State{doc, RulesByName(paramfile::Access::Of(doc.Root())), {}});
+    m_outer = t_active;
+    t_active = m_state.get();
+}
+
+DeclaredValueCheck::~DeclaredValueCheck() {
+    if (m_state)
+        t_active = m_outer;
+}
+
+std::vector<DeclaredValueFinding> DeclaredValueCheck::Findings(const std::string& fileName,
+                                                               size_t* more) const {
+    std::vector<DeclaredValueFinding> out;
+    *more = 0;
+    if (!m_state || m_state->outside.empty())
         return out;
-    for (int i = 0; i < root.EntryCount(); ++i) {
-        if (!root.EntryIsSection(i))
+    // Values are read in file order, section by section, so the first ones found are the
+    // first ones in the file.
+    // Most values the flat test stops are allowed by the declarations of their own
+    // section's name; only the others need the full paths.
+    std::vector<std::pair<const paramfile::Keyword*, int>> doubtful;
+    for (const auto& [keyword, index] : m_state->outside) {
+        double v = 0.0;
+        if (!keyword->ParamAt(index).AsDouble(v))
             continue;
-        const paramfile::Section& s = root.SectionAt(i);
-        if (s.WasFound() && owned(s.Name()))
-            Walk(s, std::string(s.Name()), fileName, out);
+        const std::string name(keyword->Name());
+        const auto it = DeclaredRules().bySection.find(
+            KeywordPathPattern(std::string(keyword->Owner().Name())) + "/" +
+            (HasNumber(name) ? KeywordPathPattern(name) : name));
+        bool allowed = it != DeclaredRules().bySection.end();
+        if (allowed)
+            for (const Rule& rule : it->second)
+                allowed = allowed && rule.Allows(v);
+        if (!allowed)
+            doubtful.emplace_back(keyword, index);
     }
+    if (doubtful.empty())
+        return out;
+    std::unordered_map<const paramfile::Section*, std::string> paths;
+    SectionPaths(m_state->doc.Root(), "", paths);
+    std::unordered_set<const paramfile::Keyword*> told;
+    for (size_t i = 0; i < doubtful.size(); ++i) {
+        if (out.size() == kMaxDeclaredValueFindings) {
+            *more = doubtful.size() - i;
+            break;
+        }
+        const auto& [keyword, index] = doubtful[i];
+        const paramfile::Keyword& k = *keyword;
+        // A keyword read twice is told once.
+        if (told.count(&k))
+            continue;
+        const auto at = paths.find(&k.Owner());
+        if (at == paths.end())
+            continue;
+        const std::string name(k.Name());
+        const auto it = DeclaredRules().byPath.find(
+            KeywordPathPattern(at->second) + "/" + (HasNumber(name) ? KeywordPathPattern(name) : name));
+        if (it == DeclaredRules().byPath.end())
+            continue;
+        const KeywordEntry& e = *it->second;
+        const bool list = e.type == KeywordType::IntList || e.type == KeywordType::DoubleList;
+        double v = 0.0;
+        if ((!list && index > 0) || !k.ParamAt(index).AsDouble(v))
+            continue;
+        const paramfile::Section& s = k.Owner();
+        const std::string problem = DeclaredValueProblem(
+            e, v, [&s](const std::string& n) { return SameSection(s, n); });
+        if (problem.empty())
+            continue;
+        told.insert(&k);
+        std::vector<double> values;
+        for (int q = 0; q < k.ParamCount(); ++q) {
+            double x = std::nan("");
+            k.ParamAt(q).AsDouble(x);
+            values.push_back(x);
+        }
+        out.push_back({at->second + "/" + name, std::move(values),
+                       paramfile::Diagnostic{fileName, k.ParamPos(index), problem},
+                       e.checkedByNode});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const DeclaredValueFinding& a, const DeclaredValueFinding& b) {
+        return a.warning.pos.line != b.warning.pos.line ? a.warning.pos.line < b.warning.pos.line
+                                                        : a.warning.pos.column < b.warning.pos.column;
+    });
     return out;
 }

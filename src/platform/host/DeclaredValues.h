@@ -5,7 +5,7 @@
 
 #include "paramfile/ParamFile.h"
 
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,12 +18,28 @@ struct DeclaredValueFinding {
 };
 
 // Findings past this many are told as one warning: a file of ten thousand such values
-// says as much with the first ones, and each is checked against the model after loading.
+// says as much with the first ones, and each told is checked against the model after
+// loading.
 inline constexpr size_t kMaxDeclaredValueFindings = 200;
 
-// Every keyword a node read (WasFound) in the top-level sections that owned() accepts,
-// checked against its declaration. Ranges that name another keyword take it from the same
-// section; a bound that cannot be known is not checked.
-std::vector<DeclaredValueFinding> CheckDeclaredValues(
-    const paramfile::Section& root, const std::string& fileName,
-    const std::function<bool(std::string_view)>& owned);
+// While it lives, every value that nodes read from doc on this thread is held against its
+// keyword's declaration as it is read, when it is in the cache anyway (a walk over a large
+// setup afterwards would touch every keyword again). Ranges that name another keyword take
+// it from the same section; a bound that cannot be known is not checked.
+class DeclaredValueCheck {
+public:
+    explicit DeclaredValueCheck(const paramfile::Document& doc);
+    ~DeclaredValueCheck();
+    DeclaredValueCheck(const DeclaredValueCheck&) = delete;
+    DeclaredValueCheck& operator=(const DeclaredValueCheck&) = delete;
+
+    // The values read outside their declarations, in file order: the first
+    // kMaxDeclaredValueFindings of them, and in *more how many values were found beyond.
+    std::vector<DeclaredValueFinding> Findings(const std::string& fileName, size_t* more) const;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;
+    State* m_outer = nullptr;  // a check of another document this one interrupts
+};

@@ -91,12 +91,16 @@ CSetupDocument::OpenResult CSetupDocument::FromParsed(paramfile::ParseResult par
     auto doc = std::make_unique<CSetupDocument>();
     doc->m_fileName = fileName;
     doc->m_identity = parsed.identity;
-    doc->LoadFrom(*parsed.document);
+    std::vector<DeclaredValueFinding> findings;
+    size_t more = 0;
+    {
+        DeclaredValueCheck reading(*parsed.document);
+        doc->LoadFrom(*parsed.document);
+        findings = reading.Findings(fileName, &more);
+    }
     result.warnings = parsed.document->Warnings();
     doc->m_source = std::move(parsed.document);
-    doc->TellOutsideDeclared(CheckDeclaredValues(
-        doc->m_source->Root(), fileName,
-        [&d = *doc](std::string_view name) { return d.OwnsSection(name); }), result.warnings);
+    doc->TellOutsideDeclared(std::move(findings), more, result.warnings);
     doc->CheckWhatWasRead(result.warnings);
     result.document = std::move(doc);
     return result;
@@ -134,9 +138,9 @@ bool SameNumbers(const std::vector<double>& a, const std::vector<double>& b) {
 }
 }  // namespace
 
-void CSetupDocument::TellOutsideDeclared(std::vector<DeclaredValueFinding> findings,
+void CSetupDocument::TellOutsideDeclared(std::vector<DeclaredValueFinding> findings, size_t more,
                                          std::vector<paramfile::Diagnostic>& warnings) {
-    const size_t told = std::min(findings.size(), kMaxDeclaredValueFindings);
+    const size_t told = findings.size();
     // A node that refused a value as it read it (a count too large, a choice it does not
     // know) has said so at its line already.
     std::set<int> warnedLines;
@@ -161,12 +165,12 @@ void CSetupDocument::TellOutsideDeclared(std::vector<DeclaredValueFinding> findi
             m_dropped.push_back(std::move(f.warning));
         }
     }
-    if (findings.size() > told)
+    if (more > 0 && told > 0)
         warnings.push_back(paramfile::Diagnostic{
-            m_fileName, findings[told].warning.pos,
-            FormatString("%zu more values outside what their keywords allow (from here on); "
+            m_fileName, findings[told - 1].warning.pos,
+            FormatString("and %zu more values outside what their keywords allow after this one; "
                          "validation checks the first %zu",
-                         findings.size() - told, told)});
+                         more, told)});
 }
 
 void CSetupDocument::LoadFrom(const paramfile::Document& source) {

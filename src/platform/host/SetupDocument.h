@@ -136,7 +136,7 @@ private:
     std::vector<std::string> m_outsideDeclared;
     // Warns of values outside their declarations: those the model kept are checked again by
     // validation, those it did not are lost on saving (DroppedOnSave).
-    void TellOutsideDeclared(std::vector<DeclaredValueFinding> findings,
+    void TellOutsideDeclared(std::vector<DeclaredValueFinding> findings, size_t more,
                              std::vector<paramfile::Diagnostic>& warnings);
     CMudTransportModuleKiv* m_module = nullptr;
     CModuleSelection* m_moduleSelection = nullptr;

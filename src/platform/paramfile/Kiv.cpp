@@ -41,13 +41,20 @@ struct Found {
     int index = 0;
 };
 
-// Values 1 .. n of k count as read: those past them are reported as unread content.
-void MarkRead(const Keyword* k, int n) {
+std::atomic<paramfile::ReadCheck> g_readCheck{nullptr};
+
+// Values 1 .. n of k count as read: those past them are reported as unread content. Value
+// n is the one taken now (from, 1-based, the first of several taken at once).
+void MarkRead(const Keyword* k, int n, int from = 0) {
     if (!k || !Access::DocOf(*k) || n < 1)
         return;
     const auto& d = Access::Of(*k);
+    const int last = std::min(n, k->ParamCount());
     d.MarkValuesRead(static_cast<std::uint32_t>(k - d.keywords.data()),
-                     static_cast<std::uint32_t>(std::min(n, k->ParamCount())));
+                     static_cast<std::uint32_t>(last));
+    if (paramfile::ReadCheck check = g_readCheck.load(std::memory_order_relaxed))
+        for (int i = from > 0 ? from : last; i <= last; ++i)
+            check(*k, i - 1);
 }
 
 // The keyword is set whenever it was found, the parameter only when it has that value.
@@ -181,6 +188,10 @@ template <class T> void Get(void* h, const char* keyword, T* value, int occurren
 } // namespace
 
 // --- writing -----------------------------------------------------------------------------
+
+void paramfile::SetReadCheck(ReadCheck check) {
+    g_readCheck.store(check);
+}
 
 void kivSetWriteCheck(KivWriteCheck check) {
     g_writeCheck.store(check);
@@ -393,7 +404,7 @@ void kivGetListParam(void* h, const char* keyword, int occurrence, const char* f
     const Keyword* k = In(h)->FindKeyword(keyword, occurrence);
     if (!k)
         return;
-    MarkRead(k, static_cast<int>(std::min<std::size_t>(std::strlen(format), INT_MAX)));
+    MarkRead(k, static_cast<int>(std::min<std::size_t>(std::strlen(format), INT_MAX)), 1);
     va_list args;
     va_start(args, format);
     int index = 0;

@@ -66,6 +66,7 @@ public:
     // -1 when the name was never interned.
     std::int64_t Find(std::string_view name) const;
     std::string_view operator[](std::uint32_t id) const { return names_[id]; }
+    std::size_t Size() const { return names_.size(); }
     std::size_t Bytes() const;
 
 private:
@@ -200,6 +201,12 @@ struct Document::Impl {
 };
 
 // Private access for the free functions of the library.
+// Called with each value a kiv* read takes (the keyword and the value's 0-based index) while
+// set; the model checks values against their keywords' declarations with it. Null, the
+// default, checks nothing.
+using ReadCheck = void (*)(const Keyword& keyword, int index);
+void SetReadCheck(ReadCheck check);
+
 struct Access {
     static const Document::Impl& Of(const Section& s) { return s.doc_->impl(); }
     // Null for the placeholder handed out for an index out of range.

@@ -9,6 +9,7 @@
 #include "fem/DomainKiv.h"
 #include "fem/SimulationPeriodKiv.h"
 #include "hydro/HDSourcesKiv.h"
+#include "host/DeclaredValues.h"
 #include "host/KeywordReference.h"
 #include "host/SetupAccess.h"
 
@@ -323,4 +324,34 @@ TEST(DeclaredValues, ANumberThatIsNotFiniteIsReportedWhereverItStands) {
     EXPECT_EQ(reported, 3u);
     // Saved again, the file says what it said.
     EXPECT_NE(r.document->ToText().find("rho_sediment = nan"), std::string::npos);
+}
+
+TEST(DeclaredValues, ThousandsOfValuesOutsideAreToldByTheFirstOnesAndACount) {
+    auto doc = std::make_unique<CSetupDocument>();
+    std::string error;
+    ASSERT_TRUE(setupaccess::Set(*doc, "DOMAIN/BOUNDARY_NAMES/ZoSEKivListItemCount", "300", &error)) << error;
+    std::string text = doc->ToText();
+    const std::string from = "                type = 2\n", to = "                type = 9\n";
+    size_t replaced = 0;
+    const size_t boundaries = text.find("    BOUNDARY_CONDITIONS {\n");
+    ASSERT_NE(boundaries, std::string::npos);
+    for (size_t at = text.find(from, boundaries); at != std::string::npos && replaced < 300;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+        ++replaced;
+    }
+    ASSERT_EQ(replaced, 300u);
+    CSetupDocument::OpenResult r = CSetupDocument::FromText(text, "t.setup");
+    ASSERT_TRUE(r.document);
+    size_t told = 0;
+    std::string summary;
+    for (const paramfile::Diagnostic& d : r.warnings) {
+        told += d.message.find("'type' is 9; it takes 0, 1 or 2") != std::string::npos;
+        if (d.message.find("more values outside") != std::string::npos)
+            summary = d.message;
+    }
+    EXPECT_EQ(told, kMaxDeclaredValueFindings);
+    EXPECT_EQ(summary, "and 100 more values outside what their keywords allow after this one; "
+                       "validation checks the first 200");
+    EXPECT_EQ(r.document->ValidateAll(), 0);
 }
