@@ -140,10 +140,10 @@ def test_keywords_are_the_reference_of_keywords_json(cli):
     status, reference = cli.json("keywords")
     assert status == 0
     got = [(k.path, k.keyword, k.type, k.default, k.unit_type, k.unit, k.quantity, k.range,
-            k.choices, k.description) for k in mudsetup.keywords()]
+            k.choices, k.description, k.older_form_of) for k in mudsetup.keywords()]
     expected = [(k["path"], k["keyword"], k["type"], k["default"], k.get("unit_type", 0),
                  k.get("unit", ""), k.get("quantity", ""), k["range"], k["choices"],
-                 k["description"]) for k in reference["keywords"]]
+                 k["description"], k.get("older_form_of", "")) for k in reference["keywords"]]
     assert got == expected
     paths = {k.full_path: k for k in mudsetup.keywords()}
     settling = paths["MUD_TRANSPORT_MODULE/WATER_COLUMN/SETTLING_VELOCITY/FRACTION_%d/"

@@ -37,6 +37,9 @@ void BindKeywords(py::module_& m) {
         .def_readonly("range", &KeywordEntry::range)
         .def_readonly("choices", &KeywordEntry::choices)
         .def_readonly("description", &KeywordEntry::description)
+        .def_readonly("older_form_of", &KeywordEntry::olderFormOf,
+                      "for an older form that reading still takes, what saving writes instead; "
+                      "\"\" otherwise")
         .def("__repr__", [](const KeywordEntry& e) {
             return "<mudsetup.Declaration " + e.FullPath() + " " + KeywordTypeName(e.type) + ">";
         });
