@@ -116,6 +116,22 @@ std::string Expected(const KeywordEntry& e, const std::string& path, CSetupDocum
     return d;
 }
 
+// Where line n (from 1) of text starts.
+size_t LineStart(const std::string& text, int n) {
+    size_t start = 0;
+    for (int l = 1; l < n; ++l)
+        start = text.find('\n', start) + 1;
+    return start;
+}
+
+// text with the values of the keyword on line n replaced.
+std::string WithValueAt(std::string text, int n, const std::string& value) {
+    const size_t start = LineStart(text, n);
+    const size_t eq = text.find('=', start);
+    text.replace(eq + 1, text.find('\n', start) - eq - 1, " " + value);
+    return text;
+}
+
 // Every keyword of the sections a document writes, with its path and its value's text.
 struct Written {
     std::string path;  // the keyword's, numbers written out
@@ -133,9 +149,7 @@ void Collect(const paramfile::Section& s, const std::string& path, const std::st
             continue;
         }
         const paramfile::Keyword& k = s.KeywordAt(i);
-        size_t start = 0;
-        for (int l = 1; l < k.Pos().line; ++l)
-            start = text.find('\n', start) + 1;
+        const size_t start = LineStart(text, k.Pos().line);
         const std::string line = text.substr(start, text.find('\n', start) - start);
         const size_t eq = line.find('=');
         std::string value = eq + 2 <= line.size() ? line.substr(eq + 2) : "";
@@ -221,13 +235,7 @@ TEST(DeclaredValues, AValueOutsideItsDeclarationIsKeptWarnedReportedAndRefused) 
         }
         const auto& [t, w] = found->second;
         SCOPED_TRACE(w.path + " = " + outside);
-        // The file's line with the value replaced.
-        std::string text = texts[t];
-        size_t start = 0;
-        for (int l = 1; l < w.line; ++l)
-            start = text.find('\n', start) + 1;
-        const size_t eq = text.find('=', start);
-        text.replace(eq + 1, text.find('\n', start) - eq - 1, " " + outside);
+        const std::string text = WithValueAt(texts[t], w.line, outside);
 
         CSetupDocument::OpenResult r = CSetupDocument::FromText(text, "t.setup");
         ASSERT_TRUE(r.document);
@@ -270,18 +278,12 @@ TEST(DeclaredValues, AValueOutsideItsDeclarationIsKeptWarnedReportedAndRefused) 
 TEST(DeclaredValues, ValidationNoLongerReportsAValueOnceItIsAllowedAgain) {
     std::unique_ptr<CSetupDocument> doc = NewWithItems();
     const std::string path = "MUD_TRANSPORT_MODULE/OUTPUTS/OUTPUT_1/flood_and_dry";
-    std::string text = doc->ToText();
+    const std::string text = doc->ToText();
     std::vector<Written> written = AllWritten(text);
     const auto w = std::find_if(written.begin(), written.end(),
                                 [&](const Written& x) { return x.path == path; });
     ASSERT_NE(w, written.end());
-    size_t start = 0;
-    for (int l = 1; l < w->line; ++l)
-        start = text.find('\n', start) + 1;
-    const size_t eq = text.find('=', start);
-    text.replace(eq + 1, text.find('\n', start) - eq - 1, " 7");
-
-    CSetupDocument::OpenResult r = CSetupDocument::FromText(text, "t.setup");
+    CSetupDocument::OpenResult r = CSetupDocument::FromText(WithValueAt(text, w->line, "7"), "t.setup");
     ASSERT_TRUE(r.document);
     r.document->ValidateAll();
     std::vector<std::string> messages;
