@@ -92,12 +92,17 @@ TEST_F(FileGuardCli, FormatLeavesASaveThatAnotherProgramMadeMeanwhile) {
             ::waitpid(tracer, nullptr, 0);
         }
     } reap{format, tracer, done};
-    for (int i = 0; i < 20000 && !(format && stopped(format)); ++i) {
+    // Seen once is enough: a traced stop passes through a moment of running (the signal
+    // handed on by strace), and format cannot rename before it is continued by us.
+    bool seenStopped = false;
+    for (int i = 0; i < 20000 && !seenStopped; ++i) {
         if (const pid_t child = ChildOf(tracer))
             format = child;
-        ::usleep(1000);
+        seenStopped = format && stopped(format);
+        if (!seenStopped)
+            ::usleep(1000);
     }
-    ASSERT_TRUE(format && stopped(format));
+    ASSERT_TRUE(seenStopped);
     std::ofstream(dir / "theirs") << theirs;
     fs::rename(dir / "theirs", file);
     // The stop may still be on its way: continue format until it is done.
