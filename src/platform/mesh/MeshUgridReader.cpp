@@ -9,12 +9,15 @@
 // on any variable of the mesh, or from geographical coordinates.
 #include "MeshReader.h"
 #include "projection/ZoMapProjection.h"
+#include "MeshTransfer.h"
+#include "fileio/ChildRead.h"
 #include "fileio/NetcdfHeader.h"
 
 #include <netcdf.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -29,6 +32,7 @@ namespace {
 constexpr size_t kMaxCount = size_t(1) << 25;
 // Wider face tables than this are not read at all.
 constexpr size_t kMaxFaceColumns = 64;
+constexpr const char* kNotNetcdf4 = "the file could not be read as netCDF-4";
 
 struct Fail {
     std::string message;
@@ -638,16 +642,26 @@ size_t MaxCountOf(const fileio::NetcdfCheck& check) {
     return static_cast<size_t>(std::min<unsigned long long>(most, kMaxCount));
 }
 
-} // namespace
+// What the parent takes from a child: per node three coordinates and a flag, per element four
+// indices, per boundary edge two nodes, and texts (names, notes, the projection) that come
+// from the file's attributes.
+size_t MaxAnswerBytes(const fileio::NetcdfCheck& check) {
+    const auto size = static_cast<unsigned long long>(check.size);
+    return static_cast<size_t>(MaxCountOf(check) * 57ull + 4 * size + (16ull << 20));
+}
 
-MeshReadResult ReadUgrid(const std::string& path) {
-    // A header that claims more than the file holds would make the library allocate by it.
-    fileio::NetcdfCheck check;
-    if (const auto failure = fileio::PrecheckNetcdf(path, &check))
-        return {nullptr, path + ": " + failure->Text()};
+// A hang is what it stops, not a slow disk: a minute, and a second more for every 4 MB.
+std::chrono::milliseconds TimeLimitOf(const fileio::NetcdfCheck& check) {
+    return std::chrono::milliseconds(60000 + check.size / 4096);
+}
+
+MeshReadResult ReadChecked(const std::string& path, const fileio::NetcdfCheck& check) {
     File f(path, MaxCountOf(check));
     if (f.Status() != NC_NOERR)
-        return {nullptr, path + ": " + nc_strerror(f.Status())};
+        return {nullptr, path + ": " +
+                             (check.format == fileio::NetcdfFormat::Hdf5
+                                  ? std::string(kNotNetcdf4) + " (" + nc_strerror(f.Status()) + ")"
+                                  : std::string(nc_strerror(f.Status())))};
     try {
         auto mesh = std::make_shared<CMesh>();
         const Topology topo = FindTopology(f, mesh->notes);
@@ -686,4 +700,28 @@ MeshReadResult ReadUgrid(const std::string& path) {
     } catch (const std::bad_alloc&) {
         return {nullptr, path + ": too large to read"};
     }
+}
+
+} // namespace
+
+MeshReadResult ReadUgrid(const std::string& path) {
+    // A header that claims more than the file holds would make the library allocate by it.
+    fileio::NetcdfCheck check;
+    if (const auto failure = fileio::PrecheckNetcdf(path, &check))
+        return {nullptr, path + ": " + failure->Text()};
+    if (check.format != fileio::NetcdfFormat::Hdf5)
+        return ReadChecked(path, check);
+    // Of an HDF5-based file only the superblock could be checked, and the HDF5 library crashes
+    // on some damaged files: such a file is read in a child process, so that its crash refuses
+    // the file instead of ending the editor.
+    const fileio::ChildAnswer answer = fileio::ReadInChild(
+        [&] { return PackMeshResult(ReadChecked(path, check)); }, MaxAnswerBytes(check),
+        TimeLimitOf(check));
+    const std::string refused = path + ": " + kNotNetcdf4;
+    if (answer.outcome != fileio::ChildAnswer::Outcome::Answered)
+        return {nullptr, refused + " (" + answer.Reason() + ")"};
+    std::optional<MeshReadResult> r = UnpackMeshResult(answer.bytes);
+    if (!r)
+        return {nullptr, refused + " (its reading gave an answer that does not hold together)"};
+    return std::move(*r);
 }

@@ -2,12 +2,15 @@
 #include "UgridTestFile.h"
 #include "mesh/MeshIndex.h"
 #include "mesh/MeshRaster.h"
+#include "mesh/MeshTransfer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -30,6 +33,27 @@ NS -3
 
 std::string Temp(const std::string& name) {
     return (std::filesystem::temp_directory_path() / ("mudmesh_" + name)).string();
+}
+
+void ExpectSameMesh(const CMesh& a, const CMesh& b) {
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.z, b.z);
+    EXPECT_EQ(a.zMissing, b.zMissing);
+    EXPECT_EQ(a.elements, b.elements);
+    ASSERT_EQ(a.boundaries.size(), b.boundaries.size());
+    for (size_t i = 0; i < a.boundaries.size(); ++i) {
+        EXPECT_EQ(a.boundaries[i].name, b.boundaries[i].name);
+        EXPECT_EQ(a.boundaries[i].code, b.boundaries[i].code);
+        EXPECT_EQ(a.boundaries[i].nodes, b.boundaries[i].nodes);
+    }
+    EXPECT_EQ(a.projection, b.projection);
+    EXPECT_EQ(a.topology, b.topology);
+    EXPECT_EQ(a.notes, b.notes);
+    const MeshExtent &ea = a.Extent(), &eb = b.Extent();
+    EXPECT_EQ(std::vector<double>({ea.xMin, ea.xMax, ea.yMin, ea.yMax, ea.zMin, ea.zMax}),
+              std::vector<double>({eb.xMin, eb.xMax, eb.yMin, eb.yMax, eb.zMin, eb.zMax}));
+    EXPECT_EQ(a.MissingBedLevelCount(), b.MissingBedLevelCount());
 }
 
 TEST(Mesh2dm, ReadsNodesElementsBoundariesAndExtent) {
@@ -548,6 +572,90 @@ TEST(MeshUgrid, FilesWrittenByNcgen) {
             names.push_back(b.name);
         EXPECT_EQ(names, c.boundaries) << c.file;
     }
+}
+
+// netCDF-4 files are read in a child process: what comes back is the mesh read in-process
+// from the same content in a classic file, notes and missing bed levels included.
+TEST(MeshUgrid, NetcdfFourIsReadApartAndComesBackWhole) {
+    testsupport::UgridSpec s = Square();
+    s.depth[3] = -999, s.depthFill = true;
+    s.yFirst = true, s.xStandardName = "projection_x_coordinate";
+    s.yStandardName = "projection_y_coordinate";
+    const std::string classic = Temp("same-classic.nc"), four = Temp("same-4.nc");
+    ASSERT_TRUE(testsupport::WriteUgrid(classic, s));
+    s.format = NC_NETCDF4;
+    ASSERT_TRUE(testsupport::WriteUgrid(four, s));
+    const MeshReadResult a = ReadMeshFile(classic), b = ReadMeshFile(four);
+    ASSERT_TRUE(a.mesh) << a.error;
+    ASSERT_TRUE(b.mesh) << b.error;
+    EXPECT_EQ(b.mesh->notes.size(), 2u);
+    ExpectSameMesh(*a.mesh, *b.mesh);
+    // A refusal comes back as the child gave it.
+    s.faces[2] = 9;
+    ASSERT_TRUE(testsupport::WriteUgrid(four, s));
+    EXPECT_EQ(ReadMeshFile(four).error,
+              four + ": Mesh2_face_nodes: face 1 names node 9, which does not exist (nodes 1 to 6)");
+    std::remove(classic.c_str());
+    std::remove(four.c_str());
+}
+
+// Damaged netCDF-4 files on which the HDF5 library crashes (bus error in its memory
+// management) or leaks: each is refused with the same words, and the test process lives on.
+TEST(MeshUgrid, DamagedNetcdfFourIsRefusedNotACrash) {
+    for (const char* file : {"bus-error-in-hdf5.nc", "leak-flip0.nc", "leak-hdr2.nc"}) {
+        const std::string path =
+            std::string(MUD_SOURCE_DIR) + "/tests/platform/mesh/data/" + file;
+        ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        const MeshReadResult r = ReadMeshFile(path);
+        EXPECT_FALSE(r.mesh) << file;
+        EXPECT_EQ(r.error.rfind(path + ": the file could not be read as netCDF-4 (", 0), 0u)
+            << r.error;
+    }
+}
+
+TEST(MeshTransfer, AReadComesBackAsItWasAndNothingElseIsTaken) {
+    const MeshReadResult read = Read2dm(kGood, "good.2dm");
+    ASSERT_TRUE(read.mesh) << read.error;
+    auto mesh = std::make_shared<CMesh>(*read.mesh);
+    mesh->notes = {"one", ""};
+    mesh->projection = "UTM-32";
+    mesh->topology = "Mesh2";
+    mesh->zMissing = {0, 0, 1, 0, 0, 0};
+    mesh->Finish();
+    const std::string packed = PackMeshResult({mesh, {}});
+    const std::optional<MeshReadResult> back = UnpackMeshResult(packed);
+    ASSERT_TRUE(back && back->mesh);
+    EXPECT_EQ(back->error, "");
+    ExpectSameMesh(*mesh, *back->mesh);
+
+    const std::optional<MeshReadResult> refused = UnpackMeshResult(PackMeshResult({nullptr, "f: no"}));
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->mesh);
+    EXPECT_EQ(refused->error, "f: no");
+
+    // A child that stopped part way, or wrote on, gave no answer.
+    for (size_t n = 0; n < packed.size(); ++n)
+        EXPECT_FALSE(UnpackMeshResult(std::string_view(packed).substr(0, n))) << n;
+    EXPECT_FALSE(UnpackMeshResult(packed + "x"));
+    EXPECT_FALSE(UnpackMeshResult(PackMeshResult({nullptr, ""})));
+    // Counts that claim more than follows, and meshes that name nodes they do not have.
+    std::string huge = packed;
+    const size_t xCount = 8 + 1 + 8 + 5 + 8 + 6; // after the topology and the projection
+    huge[xCount + 7] = '\x7f';
+    EXPECT_FALSE(UnpackMeshResult(huge));
+    const auto broken = [&](void (*change)(CMesh&)) {
+        auto m = std::make_shared<CMesh>(*mesh);
+        change(*m);
+        return UnpackMeshResult(PackMeshResult({m, {}})).has_value();
+    };
+    EXPECT_FALSE(broken([](CMesh& m) { m.elements[1][2] = 6; }));
+    EXPECT_FALSE(broken([](CMesh& m) { m.elements[1][3] = -2; }));
+    EXPECT_FALSE(broken([](CMesh& m) { m.elements[0][1] = m.elements[0][0]; }));
+    EXPECT_FALSE(broken([](CMesh& m) { m.boundaries[1].nodes.push_back(-1); }));
+    EXPECT_FALSE(broken([](CMesh& m) { m.z.pop_back(); }));
+    EXPECT_FALSE(broken([](CMesh& m) { m.zMissing.pop_back(); }));
+    EXPECT_FALSE(broken([](CMesh& m) { m.elements.clear(); }));
+    EXPECT_TRUE(broken([](CMesh& m) { m.zMissing.clear(); }));
 }
 
 TEST(MeshIndex, FindsTheElementUnderAPointAndOnlyNearbyElements) {
