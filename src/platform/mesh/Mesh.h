@@ -45,13 +45,22 @@ public:
     bool BedLevelMissing(size_t node) const { return !zMissing.empty() && zMissing[node]; }
     size_t MissingBedLevelCount() const { return m_missing; }
     bool HasBedLevel() const { return MissingBedLevelCount() < NodeCount(); }
-    // Computed once when the mesh is complete (Finish).
+    // Nodes that no element uses (older 1D-2D files repeat the 1D nodes among the 2D ones):
+    // they stay in the mesh but are left out of the extent and its bed-level range.
+    size_t UnusedNodeCount() const { return m_unused; }
+    // Computed once when the mesh is complete (Finish), over the nodes elements use.
     const MeshExtent& Extent() const { return m_extent; }
     void Finish();
 
 private:
     MeshExtent m_extent;
     size_t m_missing = 0;
+    size_t m_unused = 0;
 };
+
+// The note a reader gives on nodes no element uses; empty when there are none.
+std::string UnusedNodesNote(const CMesh& mesh);
+// The note on count elements read after dropping a node they repeat ("element", "elements").
+std::string RepeatedNodesNote(size_t count, const char* one, const char* many);
 
 using MeshPtr = std::shared_ptr<const CMesh>;

@@ -149,12 +149,14 @@ struct PendingString {
 };
 
 struct Parser {
+    explicit Parser(CMesh& m) : mesh(m) {}
+
     CMesh& mesh;
     std::vector<long long> elementIds; // node ids, four per element (kNoNode for none)
     std::vector<size_t> elementLines;
     // Mid-side and centre nodes of quadratic elements, with their lines.
     std::vector<std::pair<long long, size_t>> midIds;
-    size_t quadratic = 0, lineElements = 0;
+    size_t quadratic = 0, lineElements = 0, repeated = 0;
     std::vector<PendingString> strings;
     bool inString = false;
     std::string_view blockEnd; // the card that ends the block being passed over
@@ -241,16 +243,36 @@ struct Parser {
             if (!ToInt(tok, n[i]) || n[i] < 0)
                 return Error{line, "element " + std::to_string(id) + ": node id " +
                                        std::string(tok) + " is not a whole number from 0"};
-            for (int j = 0; j < i; ++j)
-                if (n[j] == n[i])
-                    return Error{line, "element " + std::to_string(id) + " names node " +
-                                           std::string(tok) + " twice"};
         }
+        // Some tools pad a triangle into E4Q by repeating a node: repeats in turn, and a last
+        // node equal to the first, are dropped. Quadratic elements are taken as written.
+        long long asListed[9];
+        std::copy_n(n, listed, asListed);
+        int kept = listed;
+        if (listed == corners) {
+            kept = 0;
+            for (int i = 0; i < listed; ++i)
+                if (kept == 0 || n[i] != n[kept - 1])
+                    n[kept++] = n[i];
+            while (kept > 1 && n[kept - 1] == n[0])
+                --kept;
+        }
+        bool twice = kept < 3;
+        for (int i = 0; i < kept && !twice; ++i)
+            for (int j = 0; j < i; ++j)
+                twice = twice || n[j] == n[i];
+        for (int i = 0; i < listed && twice; ++i)
+            for (int j = 0; j < i; ++j)
+                if (asListed[j] == asListed[i])
+                    return Error{line, "element " + std::to_string(id) + " names node " +
+                                           std::to_string(asListed[i]) + " twice"};
         if (elementLines.size() >= static_cast<size_t>(INT32_MAX))
             return Error{line, "too many elements"};
         const int step = listed == corners ? 1 : 2;
+        if (kept < listed)
+            ++repeated;
         for (int i = 0; i < 4; ++i)
-            elementIds.push_back(i < corners ? n[i * step] : kNoNode);
+            elementIds.push_back(i < std::min(corners, kept) ? n[i * step] : kNoNode);
         if (step == 2) {
             ++quadratic;
             for (int i = 1; i < 2 * corners; i += 2)
@@ -366,6 +388,8 @@ struct Parser {
         if (lineElements)
             mesh.notes.push_back(Count(lineElements, "line element", "line elements") +
                                  " (E2L, E3L) passed over");
+        if (repeated)
+            mesh.notes.push_back(RepeatedNodesNote(repeated, "element", "elements"));
         if (!passedOver.empty()) {
             std::string list;
             for (const std::string& c : passedOver)
@@ -373,6 +397,8 @@ struct Parser {
             mesh.notes.push_back("cards of other tools passed over: " + list);
         }
         mesh.Finish();
+        if (std::string note = UnusedNodesNote(mesh); !note.empty())
+            mesh.notes.push_back(std::move(note));
         return std::nullopt;
     }
 
@@ -425,7 +451,7 @@ struct Parser {
 
 MeshReadResult Read2dm(std::string_view text, const std::string& fileName) {
     auto mesh = std::make_shared<CMesh>();
-    Parser p{*mesh, {}, {}, {}, 0, 0, {}, false, {}, {}, {}};
+    Parser p(*mesh);
     // About 40 bytes a node line: enough to skip most of the growing.
     mesh->x.reserve(text.size() / 120);
     mesh->y.reserve(text.size() / 120);

@@ -255,7 +255,7 @@ Topology FindTopology(const File& f, std::vector<std::string>& notes) {
 // Node indices from 0 in an edge (columns 2) or face (columns 0: 3 or 4 nodes) table, four
 // a row with -1 for none. faceDim, when known, tells which dimension counts the rows.
 std::vector<int> Connectivity(const File& f, int var, size_t nodes, size_t columns, int faceDim,
-                              const std::string& what, size_t& rows) {
+                              const std::string& what, size_t& rows, size_t* repeated = nullptr) {
     const char* const row = columns == 2 ? "edge" : "face";
     const std::vector<size_t> shape = f.Shape(var);
     const std::vector<int> dims = f.Dims(var);
@@ -293,6 +293,7 @@ std::vector<int> Connectivity(const File& f, int var, size_t nodes, size_t colum
         throw Fail{what + ": start_index is not a whole number from 0"};
     const NoValue none = NoValues(f, var);
     std::vector<int> out(rows * 4, -1);
+    std::vector<int> listed(width);
     size_t widest = 0, widestRow = 0;
     for (size_t r = 0; r < rows; ++r) {
         size_t valid = 0;
@@ -309,21 +310,34 @@ std::vector<int> Connectivity(const File& f, int var, size_t nodes, size_t colum
                      << start + static_cast<double>(nodes) - 1 << ")";
                 throw Fail{text.str()};
             }
-            if (valid < 4)
-                out[r * 4 + valid] = static_cast<int>(index);
-            ++valid;
+            listed[valid++] = static_cast<int>(index);
         }
-        if (valid > widest)
-            widest = valid, widestRow = r;
         const size_t need = columns == 2 ? 2 : 3;
         if (valid < need)
             throw Fail{what + ": " + row + " " + std::to_string(r + 1) + " has fewer than " +
                        std::to_string(need) + " nodes"};
-        for (size_t i = 0; i < std::min<size_t>(valid, 4); ++i)
+        // Some tools pad faces by repeating a node (a quadrilateral as a pentagon whose last
+        // node repeats the fourth): repeats in turn, and a last node equal to the first, go.
+        size_t distinct = valid;
+        if (columns != 2) {
+            distinct = 0;
+            for (size_t i = 0; i < valid; ++i)
+                if (distinct == 0 || listed[i] != listed[distinct - 1])
+                    listed[distinct++] = listed[i];
+            while (distinct > 1 && listed[distinct - 1] == listed[0])
+                --distinct;
+        }
+        bool twice = distinct < need;
+        for (size_t i = 0; i < std::min<size_t>(distinct, 4) && !twice; ++i)
             for (size_t j = 0; j < i; ++j)
-                if (out[r * 4 + i] == out[r * 4 + j])
-                    throw Fail{what + ": " + row + " " + std::to_string(r + 1) +
-                               " names a node twice"};
+                twice = twice || listed[i] == listed[j];
+        if (twice)
+            throw Fail{what + ": " + row + " " + std::to_string(r + 1) + " names a node twice"};
+        if (distinct < valid && repeated)
+            ++*repeated;
+        std::copy_n(listed.begin(), std::min<size_t>(distinct, 4), out.begin() + static_cast<long>(r * 4));
+        if (distinct > widest)
+            widest = distinct, widestRow = r;
     }
     if (widest > 4)
         throw Fail{what + ": faces of up to " + std::to_string(widest) +
@@ -685,15 +699,21 @@ MeshReadResult ReadChecked(const std::string& path, const fileio::NetcdfCheck& c
             throw Fail{topo.name + ": face_node_connectivity " + facesName + " does not exist"};
         size_t rows = 0;
         const int faceDim = f.Dim(f.TextAtt(topo.var, "face_dimension"));
-        const std::vector<int> table = Connectivity(f, faces, n, 0, faceDim, facesName, rows);
+        size_t repeated = 0;
+        const std::vector<int> table =
+            Connectivity(f, faces, n, 0, faceDim, facesName, rows, &repeated);
         if (rows == 0)
             throw Fail{"no elements in " + facesName};
+        if (repeated)
+            mesh->notes.push_back(facesName + ": " + RepeatedNodesNote(repeated, "face", "faces"));
         mesh->elements.resize(rows);
         for (size_t r = 0; r < rows; ++r)
             std::copy_n(table.begin() + static_cast<long>(r * 4), 4, mesh->elements[r].begin());
         ReadBoundaries(f, topo, *mesh);
         mesh->projection = Projection(f, topo, xName, yName, mesh->notes);
         mesh->Finish();
+        if (std::string note = UnusedNodesNote(*mesh); !note.empty())
+            mesh->notes.push_back(std::move(note));
         return {std::move(mesh), {}};
     } catch (const Fail& e) {
         return {nullptr, path + ": " + e.message};

@@ -116,7 +116,7 @@ TEST(Mesh2dm, FilesOfOtherTools) {
           {"one two", 3, {2, 3, 0}},
           {"Sea", 7, {4, 2}},
           {"Boundary 4", 5, {1, 2}}},
-         {},
+         {"1 node is used by no element (left out of the extent and the bed-level range)"},
          {0, 1, 2, 3}},
         {"ids from 0 with gaps, out of order, elements first",
          "E3T 0 0 7 3\nE3T 9 3 7 12 1\nND 12 1 1 0\nND 0 0 0 0\nND 7 1 0 0\nND 3 0 1 0\n"
@@ -147,7 +147,18 @@ TEST(Mesh2dm, FilesOfOtherTools) {
          1,
          {{"Boundary 1", 2, {0, 1, 3}}},
          {"2 quadratic elements (E6T, E8Q, E9Q) read by their corner nodes; the mid-side nodes "
-          "are not used (7 nodes left out)"},
+          "are not used (7 nodes left out)",
+          "1 node is used by no element (left out of the extent and the bed-level range)"},
+         {0, 1, 2, -1}},
+        {"elements that repeat a node in turn or close on their first",
+         "MESH2D\nND 1 0 0 -1\nND 2 1 0 -2\nND 3 1 1 -3\nND 4 0 1 -4\nND 5 2 0 -5\n"
+         "E4Q 1 1 2 3 3 1\nE4Q 2 1 3 4 1 1\nE4Q 3 2 2 5 3\nE4Q 4 2 5 3 2\nE3T 5 5 3 2\n",
+         5,
+         5,
+         0,
+         {},
+         {"4 elements repeat a node in turn or close on their first node: read as the triangles "
+          "and quadrilaterals of their distinct nodes"},
          {0, 1, 2, -1}},
         {"cards of other tools, CRLF and a Latin-1 name",
          "MESH2D 4 2\r\nMESHNAME \"a\"\r\nNUM_MATERIALS_PER_ELEM 2\r\nBEGPARAMDEF\r\nGM \"x\"\r\n"
@@ -159,7 +170,8 @@ TEST(Mesh2dm, FilesOfOtherTools) {
          0,
          {{"R\xe9gion", 2, {1, 2}}},
          {"line 12: the boundary name is not valid UTF-8; kept byte for byte",
-          "cards of other tools passed over: BEG2DMBC, BEGCURVE, BEGPARAMDEF, MAT"},
+          "cards of other tools passed over: BEG2DMBC, BEGCURVE, BEGPARAMDEF, MAT",
+          "1 node is used by no element (left out of the extent and the bed-level range)"},
          {1, 2, 3, -1}},
     };
     for (const Case& c : cases) {
@@ -180,9 +192,10 @@ TEST(Mesh2dm, FilesOfOtherTools) {
         EXPECT_EQ(m.notes, c.notes);
         EXPECT_TRUE(m.HasBedLevel());
     }
-    // The quadratic mesh keeps the bed levels of the corners and of the free node only.
+    // The quadratic mesh keeps the corners and the free node, whose bed level is out of range.
     const MeshReadResult q = Read2dm(cases[3].text, "q.2dm");
-    EXPECT_EQ(q.mesh->Extent().zMin, -3.0);
+    EXPECT_EQ(q.mesh->Extent().zMin, -1.0);
+    EXPECT_EQ(q.mesh->Extent().xMax, 4.0);
     EXPECT_EQ(q.mesh->x, (std::vector<double>{0, 2, 0, 4, 4, 9}));
 }
 
@@ -198,6 +211,14 @@ TEST(Mesh2dm, BadFilesSayWhereAndWhy) {
          "bad.2dm:5: element names node 9, which does not exist"},
         {"MESH2D\nND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nE3T 1 1 2 2 1\n",
          "bad.2dm:5: element 1 names node 2 twice"},
+        {"MESH2D\nND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nE3T 1 1 2 1\n",
+         "bad.2dm:5: element 1 names node 1 twice"},
+        {"MESH2D\nND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nE4Q 1 1 2 1 3\n",
+         "bad.2dm:5: element 1 names node 1 twice"},
+        {"MESH2D\nND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nE4Q 1 3 3 3 3\n",
+         "bad.2dm:5: element 1 names node 3 twice"},
+        {"MESH2D\nND 1 0 0 0\nND 2 1 0 0\nND 3 0 1 0\nND 4 1 1 0\nE6T 1 1 2 3 3 4 1\n",
+         "bad.2dm:6: element 1 names node 3 twice"},
         {"MESH2D\nND 1 0 0\n", "bad.2dm:2: ND needs an id and x, y, z"},
         {"MESH2D\nND 1 0 zero 0\n", "bad.2dm:2: node 1 has a coordinate that is not a number"},
         {"MESH2D\nND 1 0 nan 0\n", "bad.2dm:2: node 1 has a coordinate that is not a number"},
@@ -399,6 +420,17 @@ TEST(MeshUgrid, FilesOfOtherTools) {
          0,
          "",
          {"projection crs:epsg_code = \"999999\" is not a known EPSG code; none taken"}},
+        {"a pentagon table padded by repeating a node",
+         [](UgridSpec& s) {
+             s.maxNodes = 5;
+             s.faces = {1, 2, 3, 1, -1, 1, 3, 4, 4, 4, 2, 5, 6, 3, 3};
+         },
+         -5,
+         1.5,
+         0,
+         "UTM-32",
+         {"Mesh2_face_nodes: 3 faces repeat a node in turn or close on their first node: read "
+          "as the triangles and quadrilaterals of their distinct nodes"}},
         {"a 1D topology beside the 2D one",
          [](UgridSpec& s) { s.network1d = true; },
          -5,
@@ -478,6 +510,17 @@ TEST(MeshUgrid, BadFilesGiveTheReason) {
          "Mesh2_face_nodes: face 2 names node 0, which does not exist (nodes 1 to 6)"},
         {"two-node face", [](testsupport::UgridSpec& s) { s.faces[1] = -1; },
          "Mesh2_face_nodes: face 1 has fewer than 3 nodes"},
+        {"a node again, not in turn", [](testsupport::UgridSpec& s) { s.faces[10] = 2; },
+         "Mesh2_face_nodes: face 3 names a node twice"},
+        {"a triangle of two nodes", [](testsupport::UgridSpec& s) { s.faces[2] = 2; },
+         "Mesh2_face_nodes: face 1 names a node twice"},
+        {"six distinct nodes among padding",
+         [](testsupport::UgridSpec& s) {
+             s.maxNodes = 8;
+             s.faces = {1, 2, 2, 5, 6, 3, 4, 1, 1, 2, 3, -1, -1, -1, -1, -1};
+         },
+         "Mesh2_face_nodes: faces of up to 6 nodes: the flow model takes triangles and "
+         "quadrilaterals (face 1)"},
         {"branching boundary",
          [](testsupport::UgridSpec& s) {
              s.edges = {1, 2, 2, 5, 2, 3, 5, 6};
@@ -572,6 +615,37 @@ TEST(MeshUgrid, FilesWrittenByNcgen) {
             names.push_back(b.name);
         EXPECT_EQ(names, c.boundaries) << c.file;
     }
+}
+
+// Older 1D-2D files repeat the 1D nodes among the 2D ones: no element uses them, so they
+// stay out of the extent and the bed-level range, and a note counts them.
+TEST(MeshReaders, NodesNoElementUsesAreLeftOutOfTheExtent) {
+    const std::string note =
+        "2 nodes are used by no element (left out of the extent and the bed-level range)";
+    const MeshReadResult text = Read2dm(std::string(kGood) + "ND 7 -500 900 -80\nND 8 700 -3 40\n",
+                                        "one-d.2dm");
+    testsupport::UgridSpec s = Square();
+    s.x.insert(s.x.end(), {-500, 700});
+    s.y.insert(s.y.end(), {900, -3});
+    s.depth.insert(s.depth.end(), {80, -999});
+    s.depthFill = true;
+    const std::string path = Temp("one-d.nc");
+    ASSERT_TRUE(testsupport::WriteUgrid(path, s));
+    const MeshReadResult nc = ReadMeshFile(path);
+    std::remove(path.c_str());
+    for (const MeshReadResult* r : {&text, &nc}) {
+        ASSERT_TRUE(r->mesh) << r->error;
+        const CMesh& m = *r->mesh;
+        EXPECT_EQ(m.NodeCount(), 8u);
+        EXPECT_EQ(m.UnusedNodeCount(), 2u);
+        const MeshExtent& e = m.Extent();
+        EXPECT_EQ(std::vector<double>({e.xMin, e.xMax, e.yMin, e.yMax, e.zMin, e.zMax}),
+                  std::vector<double>({0, 20, 0, 10, -5, 1.5}));
+        ASSERT_FALSE(m.notes.empty());
+        EXPECT_EQ(m.notes.back(), note);
+    }
+    EXPECT_EQ(nc.mesh->MissingBedLevelCount(), 1u);
+    EXPECT_EQ(text.mesh->z[6], -80.0);
 }
 
 // netCDF-4 files are read in a child process: what comes back is the mesh read in-process
