@@ -5,7 +5,8 @@
 // recognised by standard_name or by the names tools use; its fill values are missing
 // levels. Open boundaries come from boundary_node_connectivity together with a boundary
 // variable of the mesh holding one code per edge; its flag_values and flag_meanings give
-// the boundaries' names. Codes 0 and 1 are land. The projection comes from a grid_mapping
+// the boundaries' names. Codes 0 and 1 are land, unless the meanings say which codes are
+// open ("open_boundary"). The projection comes from a grid_mapping
 // on any variable of the mesh, or from geographical coordinates.
 #include "MeshReader.h"
 #include "projection/ZoMapProjection.h"
@@ -387,6 +388,53 @@ std::vector<int> Chain(const std::vector<std::pair<int, int>>& edges, int code) 
     return line;
 }
 
+enum class Openness { Unsaid, Open, Closed };
+
+// What a flag meaning says of its boundary: "open_boundary", "open" or "open_sea" are open;
+// "closed", "no_flow_boundary", "not_open", "land" or "island" are not; "river" says neither.
+Openness OpennessOf(const std::string& meaning) {
+    std::string words = Lower(meaning);
+    std::replace_if(words.begin(), words.end(), [](char c) { return c == '_' || c == '-' || c == '.'; }, ' ');
+    bool open = false, negated = false;
+    for (const std::string& w : Words(words)) {
+        if (negated || w == "closed" || w == "land" || w == "island" || w == "wall" ||
+            w == "noflow" || w == "nonflow" || w == "dry")
+            return Openness::Closed;
+        negated = w == "no" || w == "not" || w == "non";
+        open = open || w.rfind("open", 0) == 0;
+    }
+    return open ? Openness::Open : Openness::Unsaid;
+}
+
+struct Flag {
+    std::string meaning, name; // the name reads the meaning's underscores as spaces
+    Openness open = Openness::Unsaid;
+};
+using Flags = std::map<int, Flag>;
+
+// flag_values (numbers, or a text of numbers "0 1") with flag_meanings, by code.
+Flags FlagsOf(const File& f, int var) {
+    std::vector<double> values = f.NumbersAtt(var, "flag_values");
+    if (values.empty())
+        for (const std::string& w : Words(f.TextAtt(var, "flag_values"))) {
+            char* end = nullptr;
+            const double v = std::strtod(w.c_str(), &end);
+            if (end != w.c_str() + w.size())
+                return {};
+            values.push_back(v);
+        }
+    const std::vector<std::string> meanings = Words(f.TextAtt(var, "flag_meanings"));
+    Flags flags;
+    for (size_t i = 0; i < values.size() && i < meanings.size(); ++i) {
+        if (!std::isfinite(values[i]) || std::fabs(values[i]) >= 1e9)
+            continue;
+        Flag flag{meanings[i], meanings[i], OpennessOf(meanings[i])};
+        std::replace(flag.name.begin(), flag.name.end(), '_', ' ');
+        flags[static_cast<int>(values[i])] = flag;
+    }
+    return flags;
+}
+
 void ReadBoundaries(const File& f, const Topology& topo, CMesh& mesh) {
     const std::string connName = f.TextAtt(topo.var, "boundary_node_connectivity");
     if (connName.empty())
@@ -412,23 +460,55 @@ void ReadBoundaries(const File& f, const Topology& topo, CMesh& mesh) {
     std::vector<int> codes(rows);
     if (rows)
         Check(nc_get_var_int(f.Id(), codesVar, codes.data()), f.Name(codesVar));
-    std::map<int, std::string> names;
-    const std::vector<double> values = f.NumbersAtt(codesVar, "flag_values");
-    const std::vector<std::string> meanings = Words(f.TextAtt(codesVar, "flag_meanings"));
-    for (size_t i = 0; i < values.size() && i < meanings.size(); ++i) {
-        std::string n = meanings[i];
-        std::replace(n.begin(), n.end(), '_', ' ');
-        if (std::isfinite(values[i]) && std::fabs(values[i]) < 1e9)
-            names[static_cast<int>(values[i])] = n;
-    }
+    const Flags flags = FlagsOf(f, codesVar);
+    // Codes the meanings call open are the open boundaries, whatever their number; without
+    // such a meaning, codes from 2 are, except those the meanings call closed.
+    bool anyOpen = false;
+    for (const auto& [code, flag] : flags)
+        anyOpen = anyOpen || flag.open == Openness::Open;
+    const auto isOpen = [&](int code) {
+        const auto it = flags.find(code);
+        const Openness said = it == flags.end() ? Openness::Unsaid : it->second.open;
+        return anyOpen ? said == Openness::Open : code > 1 && said != Openness::Closed;
+    };
     std::map<int, std::vector<std::pair<int, int>>> byCode;
     for (size_t r = 0; r < rows; ++r)
-        if (codes[r] > 1)
+        if (isOpen(codes[r]))
             byCode[codes[r]].push_back({edges[r * 4], edges[r * 4 + 1]});
+    // Open codes below 2 take the lowest codes from 2 that no other open code has.
+    std::map<int, int> codeOf;
+    int next = 2;
+    for (const auto& [code, list] : byCode) {
+        if (code > 1) {
+            codeOf[code] = code;
+            continue;
+        }
+        while (byCode.count(next))
+            ++next;
+        codeOf[code] = next++;
+    }
+    const std::string varName = f.Name(codesVar);
+    std::string taken, notOpen;
+    for (const auto& [code, flag] : flags) {
+        const bool used = byCode.count(code) > 0;
+        std::string item = std::to_string(code) + " \"" + flag.meaning + "\"";
+        if (used && codeOf[code] != code)
+            item += " (boundary code " + std::to_string(codeOf[code]) + ")";
+        if (anyOpen && used)
+            taken += (taken.empty() ? "" : ", ") + item;
+        else if (!anyOpen && flag.open == Openness::Closed && code > 1)
+            notOpen += (notOpen.empty() ? "" : ", ") + item;
+    }
+    if (!taken.empty())
+        mesh.notes.push_back("open boundaries by the flag_meanings of " + varName + ": " + taken);
+    if (!notOpen.empty())
+        mesh.notes.push_back("boundary codes the flag_meanings of " + varName +
+                             " call closed, not taken as open: " + notOpen);
     for (const auto& [code, list] : byCode) {
         MeshBoundary b;
-        b.code = code;
-        b.name = names.count(code) ? names[code]
+        b.code = codeOf[code];
+        const auto it = flags.find(code);
+        b.name = it != flags.end() ? it->second.name
                                    : "Boundary " + std::to_string(mesh.boundaries.size() + 1);
         b.nodes = Chain(list, code);
         mesh.boundaries.push_back(std::move(b));

@@ -298,6 +298,95 @@ TEST(MeshUgrid, ReadsFacesBedLevelsBoundariesAndProjection) {
     std::remove(path.c_str());
 }
 
+// The boundary variable's own flags may say which codes are open, whatever their number;
+// without a meaning that says so, codes from 2 are open, unless their meaning says closed.
+TEST(MeshUgrid, OpenBoundariesAsTheFilesFlagsSay) {
+    struct Boundary {
+        std::string name;
+        int code;
+        std::vector<int> nodes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> codes, values;
+        const char* meanings;
+        bool asText;
+        std::vector<Boundary> boundaries;
+        std::vector<std::string> notes;
+    };
+    // Edges: 4-1 on the left, 2-5 and 1-2 along the bottom, 5-6 on the right.
+    const Case cases[] = {
+        {"0 no flow, 1 open",
+         {0, 1, 1, 0},
+         {0, 1},
+         "no_flow_boundary open_boundary",
+         false,
+         {{"open boundary", 2, {0, 1, 4}}},
+         {"open boundaries by the flag_meanings of Mesh2_boundary_types: 1 \"open_boundary\" "
+          "(boundary code 2)"}},
+        {"flag_values as a text",
+         {0, 1, 1, 0},
+         {0, 1},
+         "no_flow_boundary open_boundary",
+         true,
+         {{"open boundary", 2, {0, 1, 4}}},
+         {"open boundaries by the flag_meanings of Mesh2_boundary_types: 1 \"open_boundary\" "
+          "(boundary code 2)"}},
+        {"open codes below 2 pass over the open codes from 2",
+         {1, 0, 0, 2},
+         {0, 1, 2},
+         "Open_Sea closed open_river",
+         false,
+         {{"Open Sea", 3, {0, 1, 4}}, {"open river", 2, {4, 5}}},
+         {"open boundaries by the flag_meanings of Mesh2_boundary_types: 0 \"Open_Sea\" "
+          "(boundary code 3), 2 \"open_river\""}},
+        {"two open codes below 2",
+         {1, 0, 0, 3},
+         {0, 1, 3},
+         "open_a open_b land",
+         false,
+         {{"open a", 2, {0, 1, 4}}, {"open b", 3, {0, 3}}},
+         {"open boundaries by the flag_meanings of Mesh2_boundary_types: 0 \"open_a\" "
+          "(boundary code 2), 1 \"open_b\" (boundary code 3)"}},
+        {"only the codes said open, also from 2",
+         {3, 2, 2, 4},
+         {2, 3, 4},
+         "open_sea not_open_river wall",
+         false,
+         {{"open sea", 2, {0, 1, 4}}},
+         {"open boundaries by the flag_meanings of Mesh2_boundary_types: 2 \"open_sea\""}},
+        {"no meaning says open: codes from 2 but those said closed",
+         {1, 2, 2, 3},
+         {2, 3},
+         "river closed_boundary",
+         false,
+         {{"river", 2, {0, 1, 4}}},
+         {"boundary codes the flag_meanings of Mesh2_boundary_types call closed, not taken as "
+          "open: 3 \"closed_boundary\""}},
+        {"no flags", {1, 2, 2, 3}, {}, "", false,
+         {{"Boundary 1", 2, {0, 1, 4}}, {"Boundary 2", 3, {4, 5}}}, {}},
+    };
+    const std::string path = Temp("flags.nc");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::UgridSpec s = Square();
+        s.edgeCodes = c.codes, s.flagValues = c.values;
+        s.flagMeanings = c.meanings, s.flagValuesAsText = c.asText;
+        ASSERT_TRUE(testsupport::WriteUgrid(path, s));
+        const MeshReadResult r = ReadMeshFile(path);
+        ASSERT_TRUE(r.mesh) << r.error;
+        const CMesh& m = *r.mesh;
+        ASSERT_EQ(m.boundaries.size(), c.boundaries.size());
+        for (size_t i = 0; i < c.boundaries.size(); ++i) {
+            EXPECT_EQ(m.boundaries[i].name, c.boundaries[i].name);
+            EXPECT_EQ(m.boundaries[i].code, c.boundaries[i].code);
+            EXPECT_EQ(m.boundaries[i].nodes, c.boundaries[i].nodes);
+        }
+        EXPECT_EQ(m.notes, c.notes);
+    }
+    std::remove(path.c_str());
+}
+
 const char* const kUtm32Wkt =
     "PROJCS[\"WGS 84 / UTM zone 32N\",GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\","
     "6378137,298.257223563]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]],"

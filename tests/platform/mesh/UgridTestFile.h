@@ -20,6 +20,7 @@ struct UgridSpec {
     std::vector<int> edgeCodes; // one per edge; empty for none
     std::string flagMeanings;   // for codes 2, 3, ...
     std::vector<int> flagValues;
+    bool flagValuesAsText = false; // flag_values = "0 1"
     int epsg = 0;
     bool topology = true;
 
@@ -148,8 +149,14 @@ inline bool WriteUgrid(const std::string& path, const UgridSpec& s) {
             text(vc, "mesh", "Mesh2");
             text(vc, "location", "boundary");
             if (!s.flagValues.empty()) {
-                nc_put_att_int(nc, vc, "flag_values", NC_INT, s.flagValues.size(),
-                               s.flagValues.data());
+                std::string values;
+                for (int v : s.flagValues)
+                    values += (values.empty() ? "" : " ") + std::to_string(v);
+                if (s.flagValuesAsText)
+                    text(vc, "flag_values", values);
+                else
+                    nc_put_att_int(nc, vc, "flag_values", NC_INT, s.flagValues.size(),
+                                   s.flagValues.data());
                 text(vc, "flag_meanings", s.flagMeanings);
             }
         }
