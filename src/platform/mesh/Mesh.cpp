@@ -1,6 +1,8 @@
 #include "Mesh.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 
 size_t CMesh::TriangleCount() const {
     return static_cast<size_t>(
@@ -56,4 +58,23 @@ std::string RepeatedNodesNote(size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many) +
            " repeat a node in turn or close on their first node: read as the triangles and "
            "quadrilaterals of their distinct nodes";
+}
+
+BoundarySays WhatBoundaryNameSays(std::string_view name) {
+    bool open = false, negated = false;
+    size_t i = 0;
+    while (i < name.size()) {
+        std::string word;
+        for (; i < name.size() && !std::strchr("_-. \t", name[i]); ++i)
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+        ++i;
+        if (word.empty())
+            continue;
+        if (negated || word == "closed" || word == "land" || word == "island" || word == "wall" ||
+            word == "noflow")
+            return BoundarySays::Closed;
+        negated = word == "no" || word == "not" || word == "non";
+        open = open || word.rfind("open", 0) == 0;
+    }
+    return open ? BoundarySays::Open : BoundarySays::Nothing;
 }

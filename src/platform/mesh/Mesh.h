@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct MeshExtent {
@@ -57,6 +58,13 @@ private:
     size_t m_missing = 0;
     size_t m_unused = 0;
 };
+
+// What a boundary's name or flag meaning says of it, word by word ("_", "-", "." and spaces
+// apart, any case): a word beginning with "open" says open ("open_boundary", "open_sea");
+// "closed", "land", "island", "wall", "noflow", or any word after "no", "not" or "non"
+// ("no_flow_boundary", "not_open") says closed; "ocean" or "river" says nothing.
+enum class BoundarySays { Nothing, Open, Closed };
+BoundarySays WhatBoundaryNameSays(std::string_view name);
 
 // The note a reader gives on nodes no element uses; empty when there are none.
 std::string UnusedNodesNote(const CMesh& mesh);

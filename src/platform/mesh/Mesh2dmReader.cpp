@@ -9,7 +9,12 @@
 //                                   lines, its last node negative, then optionally the
 //                                   boundary's code and name
 // MESHNAME and NUM_MATERIALS_PER_ELEM are passed over; other cards (MAT, BEGPARAMDEF ...
-// ENDPARAMDEF, ...) with a note.
+// ENDPARAMDEF, ...) with a note. Of the boundary conditions that tools keep in the file, the
+// names of node strings' conditions are read, so that land strings are no open boundaries:
+//   BD 1 "name" id                  in BEGPARAMDEF: node-string condition id is called name
+//   BEG2DMBC ... END2DMBC           the conditions assigned:
+//     BC_DEF id name                  condition id is called name
+//     BCS string id                   node string (from 1, in file order) has condition id
 #include "MeshReader.h"
 #include "fileio/GuardedFile.h"
 
@@ -148,6 +153,19 @@ struct PendingString {
     std::string name;
 };
 
+// A BCS card: node string (from 1) and condition.
+struct StringCondition {
+    long long string, condition;
+};
+
+// The rest of a line as a name: trimmed, quotes taken off.
+std::string_view NameFrom(const Tokens& t, std::string_view first) {
+    std::string_view name = t.From(first);
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        name = name.substr(1, name.size() - 2);
+    return name;
+}
+
 struct Parser {
     explicit Parser(CMesh& m) : mesh(m) {}
 
@@ -162,6 +180,11 @@ struct Parser {
     std::string_view blockEnd; // the card that ends the block being passed over
     std::set<std::string, std::less<>> passedOver;
     NodeIds nodes;
+    // The boundary-condition cards: names by condition, node strings' conditions, and what
+    // the block held that is not read.
+    std::unordered_map<long long, std::string> conditionNames;
+    std::vector<StringCondition> stringConditions;
+    std::set<std::string, std::less<>> conditionsPassedOver;
 
     std::optional<Error> Line(std::string_view s, size_t line) {
         Tokens t(s);
@@ -191,6 +214,10 @@ struct Parser {
         if (!blockEnd.empty()) {
             if (card == blockEnd)
                 blockEnd = {};
+            else if (blockEnd == "END2DMBC")
+                Condition(t, card);
+            else if (blockEnd == "ENDPARAMDEF" && card == "BD")
+                ConditionName(t);
             return std::nullopt;
         }
         // Cards that only describe the file.
@@ -200,12 +227,59 @@ struct Parser {
             blockEnd = "ENDPARAMDEF";
         else if (card == "BEGCURVE")
             blockEnd = "ENDCURVE";
-        else if (card == "BEG2DMBC")
+        else if (card == "BEG2DMBC") {
             blockEnd = "END2DMBC";
+            return std::nullopt;
+        }
         // A few names are enough to say what was there; any text must not grow the set.
         if (passedOver.size() < 12 && card.size() <= 32 && IsUtf8(card))
             passedOver.emplace(card);
         return std::nullopt;
+    }
+
+    // BD entity "name" id: a condition's name, of node strings when entity is 1.
+    void ConditionName(Tokens& t) {
+        std::string_view tok;
+        long long entity = 0, id = 0;
+        if (!t.Next(tok) || !ToInt(tok, entity) || entity != 1 || !t.Next(tok))
+            return;
+        std::string_view rest = t.From(tok);
+        std::string_view name;
+        if (rest.front() == '"') {
+            const size_t close = rest.find('"', 1);
+            if (close == std::string_view::npos)
+                return;
+            name = rest.substr(1, close - 1);
+            rest.remove_prefix(close + 1);
+        } else {
+            name = tok;
+            rest.remove_prefix(tok.size());
+        }
+        Tokens after(rest);
+        if (after.Next(tok) && ToInt(tok, id))
+            SetConditionName(id, name);
+    }
+
+    void SetConditionName(long long id, std::string_view name) {
+        // As many names as lines at most; a name given twice keeps the first.
+        if (!name.empty())
+            conditionNames.emplace(id, std::string(name));
+    }
+
+    // A card of the boundary-condition block.
+    void Condition(Tokens& t, std::string_view card) {
+        std::string_view a, b;
+        long long first = 0, second = 0;
+        if (card == "BCS" && t.Next(a) && ToInt(a, first) && t.Next(b) && ToInt(b, second)) {
+            stringConditions.push_back({first, second});
+            return;
+        }
+        if (card == "BC_DEF" && t.Next(a) && ToInt(a, first) && t.Next(b)) {
+            SetConditionName(first, NameFrom(t, b));
+            return;
+        }
+        if (conditionsPassedOver.size() < 12 && card.size() <= 32 && IsUtf8(card))
+            conditionsPassedOver.emplace(card);
     }
 
     std::optional<Error> Node(Tokens& t, size_t line) {
@@ -315,9 +389,7 @@ struct Parser {
                 if (!t.Next(tok))
                     return std::nullopt;
             }
-            std::string_view name = t.From(tok);
-            if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
-                name = name.substr(1, name.size() - 2);
+            const std::string_view name = NameFrom(t, tok);
             ns.name = std::string(name);
             if (!IsUtf8(name))
                 mesh.notes.push_back("line " + std::to_string(line) +
@@ -355,15 +427,27 @@ struct Parser {
             if (nodes.Find(id) < 0)
                 return Error{line,
                              "element names node " + std::to_string(id) + ", which does not exist"};
-        std::unordered_set<int> codes;
         for (const PendingString& ns : strings)
-            if (ns.hasCode && !codes.insert(ns.code).second)
-                return Error{ns.line,
-                             "boundary code " + std::to_string(ns.code) + " is used twice"};
+            for (long long id : ns.ids)
+                if (nodes.Find(id) < 0)
+                    return Error{ns.line, "node string names node " + std::to_string(id) +
+                                              ", which does not exist"};
+        // Land strings are no open boundaries; the others are named by their conditions.
+        std::vector<char> land(strings.size(), 0);
+        NameByConditions(land);
+        std::vector<const PendingString*> open;
+        for (size_t s = 0; s < strings.size(); ++s)
+            if (!land[s])
+                open.push_back(&strings[s]);
+        std::unordered_set<int> codes;
+        for (const PendingString* ns : open)
+            if (ns->hasCode && !codes.insert(ns->code).second)
+                return Error{ns->line,
+                             "boundary code " + std::to_string(ns->code) + " is used twice"};
         // Strings without a code are numbered in file order, past the codes that are taken.
         int next = 2;
-        for (size_t s = 0; s < strings.size(); ++s) {
-            PendingString& ns = strings[s];
+        for (size_t s = 0; s < open.size(); ++s) {
+            const PendingString& ns = *open[s];
             MeshBoundary b;
             if (ns.hasCode) {
                 b.code = ns.code;
@@ -374,13 +458,8 @@ struct Parser {
                 b.code = next++;
             }
             b.name = ns.name.empty() ? "Boundary " + std::to_string(s + 1) : ns.name;
-            for (long long id : ns.ids) {
-                const int index = nodes.Find(id);
-                if (index < 0)
-                    return Error{ns.line, "node string names node " + std::to_string(id) +
-                                              ", which does not exist"};
-                b.nodes.push_back(index);
-            }
+            for (long long id : ns.ids)
+                b.nodes.push_back(nodes.Find(id));
             mesh.boundaries.push_back(std::move(b));
         }
         if (quadratic)
@@ -396,10 +475,65 @@ struct Parser {
                 list += (list.empty() ? "" : ", ") + c;
             mesh.notes.push_back("cards of other tools passed over: " + list);
         }
+        if (!conditionsPassedOver.empty()) {
+            std::string list;
+            for (const std::string& c : conditionsPassedOver)
+                list += (list.empty() ? "" : ", ") + c;
+            mesh.notes.push_back("cards of the boundary conditions (BEG2DMBC) passed over: " + list);
+        }
         mesh.Finish();
         if (std::string note = UnusedNodesNote(mesh); !note.empty())
             mesh.notes.push_back(std::move(note));
         return std::nullopt;
+    }
+
+    // Each node string takes the name of its first condition that has one, unless its NS
+    // line names it; a string with a land condition is marked. Names given to several strings
+    // are numbered from the second ("ocean", "ocean 2"). The note says what was taken.
+    void NameByConditions(std::vector<char>& land) {
+        if (stringConditions.empty())
+            return;
+        std::vector<const std::string*> condition(strings.size(), nullptr);
+        size_t unknown = 0;
+        for (const StringCondition& sc : stringConditions) {
+            const auto it = conditionNames.find(sc.condition);
+            if (sc.string < 1 || static_cast<size_t>(sc.string) > strings.size() ||
+                it == conditionNames.end()) {
+                ++unknown;
+                continue;
+            }
+            const size_t s = static_cast<size_t>(sc.string - 1);
+            if (!condition[s])
+                condition[s] = &it->second;
+            if (WhatBoundaryNameSays(it->second) == BoundarySays::Closed)
+                land[s] = 1;
+        }
+        std::unordered_map<std::string, size_t> uses;
+        std::string taken;
+        size_t listed = 0, more = 0;
+        for (size_t s = 0; s < strings.size(); ++s) {
+            if (!condition[s])
+                continue;
+            PendingString& ns = strings[s];
+            if (ns.name.empty() && !land[s]) {
+                const size_t n = ++uses[*condition[s]];
+                ns.name = n == 1 ? *condition[s] : *condition[s] + " " + std::to_string(n);
+            }
+            // The note names a few; a mesh of thousands of strings is counted.
+            if (listed == 20) {
+                ++more;
+                continue;
+            }
+            ++listed;
+            taken += (taken.empty() ? "" : ", ") + std::to_string(s + 1) + " \"" + *condition[s] +
+                     "\"" + (land[s] ? " (land: not an open boundary)" : "");
+        }
+        if (!taken.empty())
+            mesh.notes.push_back("node strings by their boundary conditions (BEG2DMBC): " + taken +
+                                 (more ? " and " + std::to_string(more) + " more" : ""));
+        if (unknown)
+            mesh.notes.push_back(Count(unknown, "BCS card", "BCS cards") +
+                                 " passed over: no such node string or named condition");
     }
 
     // The flow model takes linear elements: quadratic ones keep their corners, and nodes

@@ -388,27 +388,9 @@ std::vector<int> Chain(const std::vector<std::pair<int, int>>& edges, int code) 
     return line;
 }
 
-enum class Openness { Unsaid, Open, Closed };
-
-// What a flag meaning says of its boundary: "open_boundary", "open" or "open_sea" are open;
-// "closed", "no_flow_boundary", "not_open", "land" or "island" are not; "river" says neither.
-Openness OpennessOf(const std::string& meaning) {
-    std::string words = Lower(meaning);
-    std::replace_if(words.begin(), words.end(), [](char c) { return c == '_' || c == '-' || c == '.'; }, ' ');
-    bool open = false, negated = false;
-    for (const std::string& w : Words(words)) {
-        if (negated || w == "closed" || w == "land" || w == "island" || w == "wall" ||
-            w == "noflow" || w == "nonflow" || w == "dry")
-            return Openness::Closed;
-        negated = w == "no" || w == "not" || w == "non";
-        open = open || w.rfind("open", 0) == 0;
-    }
-    return open ? Openness::Open : Openness::Unsaid;
-}
-
 struct Flag {
     std::string meaning, name; // the name reads the meaning's underscores as spaces
-    Openness open = Openness::Unsaid;
+    BoundarySays open = BoundarySays::Nothing;
 };
 using Flags = std::map<int, Flag>;
 
@@ -428,7 +410,7 @@ Flags FlagsOf(const File& f, int var) {
     for (size_t i = 0; i < values.size() && i < meanings.size(); ++i) {
         if (!std::isfinite(values[i]) || std::fabs(values[i]) >= 1e9)
             continue;
-        Flag flag{meanings[i], meanings[i], OpennessOf(meanings[i])};
+        Flag flag{meanings[i], meanings[i], WhatBoundaryNameSays(meanings[i])};
         std::replace(flag.name.begin(), flag.name.end(), '_', ' ');
         flags[static_cast<int>(values[i])] = flag;
     }
@@ -465,11 +447,11 @@ void ReadBoundaries(const File& f, const Topology& topo, CMesh& mesh) {
     // such a meaning, codes from 2 are, except those the meanings call closed.
     bool anyOpen = false;
     for (const auto& [code, flag] : flags)
-        anyOpen = anyOpen || flag.open == Openness::Open;
+        anyOpen = anyOpen || flag.open == BoundarySays::Open;
     const auto isOpen = [&](int code) {
         const auto it = flags.find(code);
-        const Openness said = it == flags.end() ? Openness::Unsaid : it->second.open;
-        return anyOpen ? said == Openness::Open : code > 1 && said != Openness::Closed;
+        const BoundarySays said = it == flags.end() ? BoundarySays::Nothing : it->second.open;
+        return anyOpen ? said == BoundarySays::Open : code > 1 && said != BoundarySays::Closed;
     };
     std::map<int, std::vector<std::pair<int, int>>> byCode;
     for (size_t r = 0; r < rows; ++r)
@@ -496,7 +478,7 @@ void ReadBoundaries(const File& f, const Topology& topo, CMesh& mesh) {
             item += " (boundary code " + std::to_string(codeOf[code]) + ")";
         if (anyOpen && used)
             taken += (taken.empty() ? "" : ", ") + item;
-        else if (!anyOpen && flag.open == Openness::Closed && code > 1)
+        else if (!anyOpen && flag.open == BoundarySays::Closed && code > 1)
             notOpen += (notOpen.empty() ? "" : ", ") + item;
     }
     if (!taken.empty())

@@ -170,7 +170,8 @@ TEST(Mesh2dm, FilesOfOtherTools) {
          0,
          {{"R\xe9gion", 2, {1, 2}}},
          {"line 12: the boundary name is not valid UTF-8; kept byte for byte",
-          "cards of other tools passed over: BEG2DMBC, BEGCURVE, BEGPARAMDEF, MAT",
+          "cards of other tools passed over: BEGCURVE, BEGPARAMDEF, MAT",
+          "cards of the boundary conditions (BEG2DMBC) passed over: BC_DEF, GP_DEF, MAT_DEF",
           "1 node is used by no element (left out of the extent and the bed-level range)"},
          {1, 2, 3, -1}},
     };
@@ -197,6 +198,71 @@ TEST(Mesh2dm, FilesOfOtherTools) {
     EXPECT_EQ(q.mesh->Extent().zMin, -1.0);
     EXPECT_EQ(q.mesh->Extent().xMax, 4.0);
     EXPECT_EQ(q.mesh->x, (std::vector<double>{0, 2, 0, 4, 4, 9}));
+}
+
+// Tools keep boundary conditions in the file: node strings whose condition is land are no
+// open boundaries, and the others take their conditions' names. The mesh is kGood's, its
+// outline in four strings: bottom, right, top, left.
+TEST(Mesh2dm, BoundaryConditionsNameStringsAndLeaveLandOut) {
+    const std::string mesh = "MESH2D\nND 1 0 0 -5\nND 2 10 0 -4\nND 3 10 10 -3\nND 4 0 10 1.5\n"
+                             "ND 5 20 0 -2\nND 6 20 10 -1\nE3T 1 1 2 3 1\nE3T 2 1 3 4 1\n"
+                             "E4Q 3 2 5 6 3 1\n";
+    struct Boundary {
+        std::string name;
+        int code;
+        std::vector<int> nodes;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<Boundary> boundaries;
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"names defined with the parameters, as written with the mesh",
+         mesh + "NS 1 2 -5\nNS 5 -6\nNS 6 3 -4\nNS 4 -1\nBEGPARAMDEF\nGM  \"Mesh\"\nSI  0\n"
+                "NUME  3\nBCPGC  0\nBEDISP  1 0 0 0 1 0 1 0 0 0 0 1\nBD  1 \"ocean\" 1 0\n"
+                "BD  1 \"land\" 2 0\nBD  1 \"island\" 3\nBD  0 \"node only\" 7\nENDPARAMDEF\n"
+                "BEG2DMBC\nMAT  1 \"material 01\"\nBCS  1 1\nBCS  2 1\nBCS  3 2\nBCS  4 3\n"
+                "BCS  9 1\nBCS  1 7\nBCN  1 7\nEND2DMBC\n",
+         {{"ocean", 2, {0, 1, 4}}, {"ocean 2", 3, {4, 5}}},
+         {"node strings by their boundary conditions (BEG2DMBC): 1 \"ocean\", 2 \"ocean\", 3 "
+          "\"land\" (land: not an open boundary), 4 \"island\" (land: not an open boundary)",
+          "2 BCS cards passed over: no such node string or named condition",
+          "cards of other tools passed over: BEGPARAMDEF",
+          "cards of the boundary conditions (BEG2DMBC) passed over: BCN, MAT"}},
+        {"names defined in the block; a string's own name and code come first",
+         mesh + "BEG2DMBC\r\nBC_DEF 1 \"Open sea\"\r\nBC_DEF 2 closed boundary\r\nBCS 1 1\r\n"
+                "BCS 2 2\r\nBCS 3 1\r\nGP_VAL 1 2\r\nEND2DMBC\r\n"
+                "NS 1 2 -5 7 North\nNS 5 -6 7 Harbour wall\nNS 6 3 -4\nNS 4 -1\n",
+         {{"North", 7, {0, 1, 4}}, {"Open sea", 3, {5, 2, 3}}, {"Boundary 3", 4, {3, 0}}},
+         {"node strings by their boundary conditions (BEG2DMBC): 1 \"Open sea\", 2 \"closed "
+          "boundary\" (land: not an open boundary), 3 \"Open sea\"",
+          "cards of the boundary conditions (BEG2DMBC) passed over: GP_VAL"}},
+        {"a block without node-string conditions",
+         mesh + "NS 1 2 -5\nBEG2DMBC\nMAT 1 \"mud\"\nEND2DMBC\n",
+         {{"Boundary 1", 2, {0, 1, 4}}},
+         {"cards of the boundary conditions (BEG2DMBC) passed over: MAT"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeshReadResult r = Read2dm(c.text, "bc.2dm");
+        ASSERT_TRUE(r.mesh) << r.error;
+        const CMesh& m = *r.mesh;
+        ASSERT_EQ(m.boundaries.size(), c.boundaries.size());
+        for (size_t i = 0; i < c.boundaries.size(); ++i) {
+            EXPECT_EQ(m.boundaries[i].name, c.boundaries[i].name);
+            EXPECT_EQ(m.boundaries[i].code, c.boundaries[i].code);
+            EXPECT_EQ(m.boundaries[i].nodes, c.boundaries[i].nodes);
+        }
+        EXPECT_EQ(m.notes, c.notes);
+    }
+    // The words that say land, and those that say open, shared with the UGRID flags.
+    for (const char* name : {"land", "Island", "closed", "no_flow_boundary", "not-open", "WALL"})
+        EXPECT_EQ(WhatBoundaryNameSays(name), BoundarySays::Closed) << name;
+    for (const char* name : {"open_boundary", "open", "Open sea", "openBoundary"})
+        EXPECT_EQ(WhatBoundaryNameSays(name), BoundarySays::Open) << name;
+    for (const char* name : {"ocean", "river", "sea_side", "", "_"})
+        EXPECT_EQ(WhatBoundaryNameSays(name), BoundarySays::Nothing) << name;
 }
 
 TEST(Mesh2dm, BadFilesSayWhereAndWhy) {
