@@ -52,7 +52,7 @@ bool Reap(pid_t pid, int& status) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 std::string ChildAnswer::Reason() const {
     switch (outcome) {
@@ -162,4 +162,4 @@ ChildAnswer ReadInChild(const std::function<std::string()>& work, std::size_t ma
     return a;
 }
 
-}  // namespace fileio
+} // namespace fileio

@@ -12,15 +12,15 @@ namespace fileio {
 
 struct ChildAnswer {
     enum class Outcome {
-        Answered,   // the child wrote bytes and exited with status 0
-        Signalled,  // the child ended on a signal (detail: its number)
-        Exited,     // the child exited with another status (detail)
-        TimedOut,   // the child took longer than allowed and was killed
-        TooLarge,   // the child wrote more than allowed and was killed
-        NotStarted  // no pipe or process to be had (detail: errno)
+        Answered,  // the child wrote bytes and exited with status 0
+        Signalled, // the child ended on a signal (detail: its number)
+        Exited,    // the child exited with another status (detail)
+        TimedOut,  // the child took longer than allowed and was killed
+        TooLarge,  // the child wrote more than allowed and was killed
+        NotStarted // no pipe or process to be had (detail: errno)
     };
     Outcome outcome = Outcome::NotStarted;
-    std::string bytes;  // what the child wrote; complete only when Answered
+    std::string bytes; // what the child wrote; complete only when Answered
     int detail = 0;
     // Why there is no answer, for a message: "it ended on signal 7 (Bus error)".
     std::string Reason() const;
@@ -33,4 +33,4 @@ struct ChildAnswer {
 ChildAnswer ReadInChild(const std::function<std::string()>& work, std::size_t maxBytes,
                         std::chrono::milliseconds limit);
 
-}  // namespace fileio
+} // namespace fileio

@@ -35,8 +35,10 @@ void CMesh::Finish() {
             m_extent.yMin = m_extent.yMax = y[i];
             anyXy = true;
         } else {
-            m_extent.xMin = std::min(m_extent.xMin, x[i]), m_extent.xMax = std::max(m_extent.xMax, x[i]);
-            m_extent.yMin = std::min(m_extent.yMin, y[i]), m_extent.yMax = std::max(m_extent.yMax, y[i]);
+            m_extent.xMin = std::min(m_extent.xMin, x[i]);
+            m_extent.xMax = std::max(m_extent.xMax, x[i]);
+            m_extent.yMin = std::min(m_extent.yMin, y[i]);
+            m_extent.yMax = std::max(m_extent.yMax, y[i]);
         }
         if (missing)
             continue;

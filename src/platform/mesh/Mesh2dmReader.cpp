@@ -479,7 +479,8 @@ struct Parser {
             std::string list;
             for (const std::string& c : conditionsPassedOver)
                 list += (list.empty() ? "" : ", ") + c;
-            mesh.notes.push_back("cards of the boundary conditions (BEG2DMBC) passed over: " + list);
+            mesh.notes.push_back("cards of the boundary conditions (BEG2DMBC) passed over: " +
+                                 list);
         }
         mesh.Finish();
         if (std::string note = UnusedNodesNote(mesh); !note.empty())

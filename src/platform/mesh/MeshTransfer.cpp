@@ -70,8 +70,8 @@ private:
 
 bool HoldsTogether(const CMesh& m) {
     const size_t n = m.x.size();
-    if (n == 0 || m.y.size() != n || m.z.size() != n || (!m.zMissing.empty() && m.zMissing.size() != n) ||
-        m.elements.empty())
+    if (n == 0 || m.y.size() != n || m.z.size() != n ||
+        (!m.zMissing.empty() && m.zMissing.size() != n) || m.elements.empty())
         return false;
     const auto node = [n](int i) { return i >= 0 && static_cast<size_t>(i) < n; };
     for (const CMesh::Element& e : m.elements) {

@@ -336,7 +336,8 @@ std::vector<int> Connectivity(const File& f, int var, size_t nodes, size_t colum
             throw Fail{what + ": " + row + " " + std::to_string(r + 1) + " names a node twice"};
         if (distinct < valid && repeated)
             ++*repeated;
-        std::copy_n(listed.begin(), std::min<size_t>(distinct, 4), out.begin() + static_cast<long>(r * 4));
+        std::copy_n(listed.begin(), std::min<size_t>(distinct, 4),
+                    out.begin() + static_cast<long>(r * 4));
         if (distinct > widest)
             widest = distinct, widestRow = r;
     }

@@ -57,9 +57,8 @@ TEST(ChildRead, AChildThatFailsGivesNoBytesAndTheReason) {
              return std::string("never");
          },
          100, kAmple, Outcome::Signalled, SIGKILL, "its reading ended on signal 9 (Killed)"},
-        {"exited with a status of its own",
-         []() -> std::string { ::_exit(5); }, 100, kAmple, Outcome::Exited, 5,
-         "its reading stopped with status 5"},
+        {"exited with a status of its own", []() -> std::string { ::_exit(5); }, 100, kAmple,
+         Outcome::Exited, 5, "its reading stopped with status 5"},
         {"threw", []() -> std::string { throw std::runtime_error("no"); }, 100, kAmple,
          Outcome::Exited, 4, "its reading stopped with status 4"},
         {"wrote more than allowed", [] { return std::string(1 << 20, 'x'); }, 1000, kAmple,

@@ -823,7 +823,8 @@ TEST(MeshUgrid, NetcdfFourIsReadApartAndComesBackWhole) {
     s.faces[2] = 9;
     ASSERT_TRUE(testsupport::WriteUgrid(four, s));
     EXPECT_EQ(ReadMeshFile(four).error,
-              four + ": Mesh2_face_nodes: face 1 names node 9, which does not exist (nodes 1 to 6)");
+              four +
+                  ": Mesh2_face_nodes: face 1 names node 9, which does not exist (nodes 1 to 6)");
     std::remove(classic.c_str());
     std::remove(four.c_str());
 }
@@ -857,7 +858,8 @@ TEST(MeshTransfer, AReadComesBackAsItWasAndNothingElseIsTaken) {
     EXPECT_EQ(back->error, "");
     ExpectSameMesh(*mesh, *back->mesh);
 
-    const std::optional<MeshReadResult> refused = UnpackMeshResult(PackMeshResult({nullptr, "f: no"}));
+    const std::optional<MeshReadResult> refused =
+        UnpackMeshResult(PackMeshResult({nullptr, "f: no"}));
     ASSERT_TRUE(refused);
     EXPECT_FALSE(refused->mesh);
     EXPECT_EQ(refused->error, "f: no");
