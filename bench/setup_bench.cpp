@@ -82,21 +82,49 @@ void LoadWithUnknownKeywords(benchmark::State& state) {
             text.append("        unknown_keyword = 1\n");
         at = end;
     }
-    std::size_t warnings = 0;
+    std::size_t unknown = 0;
     ResetPeakMemory();
     const double before = ResidentMB("VmRSS:");
     for (auto _ : state) {
         {
             auto opened = CSetupDocument::FromText(text, "bench.setup");
-            warnings = opened.warnings.size();
+            unknown = opened.document->DroppedCount();
             benchmark::DoNotOptimize(opened.document.get());
         }
         HandBackFreeMemory(state);
     }
-    if (warnings != static_cast<std::size_t>(state.range(0)))
-        state.SkipWithError("every unknown keyword must be reported once");
+    if (unknown != static_cast<std::size_t>(state.range(0)))
+        state.SkipWithError("every unknown keyword must be counted once");
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    ReportPerItem(state, before);
+}
+
+// A small setup with N unknown keywords in one section (11 MB at a million): told are the
+// first hundred, the rest counted, so time and memory follow the text, not the messages.
+void UnknownKeywordsOnly(benchmark::State& state) {
+    std::string text = "MUD_TRANSPORT_MODULE {\n    mode = 2\n    BED {\n";
+    for (int64_t i = 0; i < state.range(0); ++i)
+        text.append("        k").append(std::to_string(i)).append(" = 1\n");
+    text.append("    }\n}\n");
+    std::size_t unknown = 0, told = 0;
+    ResetPeakMemory();
+    const double before = ResidentMB("VmRSS:");
+    for (auto _ : state) {
+        {
+            auto opened = CSetupDocument::FromText(text, "bench.setup");
+            unknown = opened.document->DroppedCount();
+            told = opened.warnings.size();
+            opened.document->ValidateAll();
+            benchmark::DoNotOptimize(opened.document.get());
+        }
+        HandBackFreeMemory(state);
+    }
+    if (unknown != static_cast<std::size_t>(state.range(0)))
+        state.SkipWithError("every unknown keyword must be counted once");
+    state.counters["told"] = static_cast<double>(told);
+    state.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
     ReportPerItem(state, before);
 }
 
@@ -146,6 +174,7 @@ void BoundaryInsertInTheMiddle(benchmark::State& state) {
 
 BENCHMARK(Load)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadWithUnknownKeywords)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(UnknownKeywordsOnly)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Validate)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FractionsEightToOneAndBack)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond);

@@ -122,6 +122,13 @@ def test_failed_saves_change_nothing(cli):
     s.save(force=True)
     assert pathlib.Path(EXAMPLE).read_text() == s.text()
 
+    # A read-only file is not replaced unless forced; its mode stays.
+    os.chmod(EXAMPLE, 0o444)
+    with pytest.raises(mudsetup.Error, match="it is read-only"):
+        s.save()
+    s.save(force=True)
+    assert os.stat(EXAMPLE).st_mode & 0o777 == 0o444
+
     with pytest.raises(TypeError):
         s.save(b"bytes.setup")
     leftovers = [p for p in os.listdir("examples") if p.endswith((".tmp", "~")) or p.startswith(".")]
@@ -191,3 +198,30 @@ def test_a_source_object_follows_its_source_and_not_its_place():
         first.name
     with pytest.raises(IndexError):
         first.x = 1.0
+
+
+def _strings(value):
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, dict):
+        for v in value.values():
+            yield from _strings(v)
+    elif isinstance(value, list):
+        for v in value:
+            yield from _strings(v)
+
+
+def test_json_output_is_utf8_and_keeps_bytes_that_are_not():
+    """A name kept byte for byte in another encoding is escaped in --json as Python's
+    surrogateescape reads it: the document parses, and the bytes come back."""
+    import json
+    import subprocess
+    from conftest import MUDSETUP
+    raw = pathlib.Path(EXAMPLE).read_bytes().replace(b"Cuxhaven harbour", b"Cuxhaven h\xe4fen")
+    pathlib.Path("latin.setup").write_bytes(raw)
+    for args in (["diff", EXAMPLE, "latin.setup"], ["show", "latin.setup"]):
+        out = subprocess.run([MUDSETUP, *args, "--json"], capture_output=True, check=False).stdout
+        doc = json.loads(out.decode("utf-8"))  # strict: every byte is UTF-8
+        names = [s for s in _strings(doc) if "\udce4" in s]
+        assert names, args
+        assert all(b"Cuxhaven h\xe4fen" in n.encode("utf-8", "surrogateescape") for n in names), names

@@ -34,7 +34,8 @@ const char* const kSetHelp =
     "The setup is then validated (messages on standard error, \"PATH: message\") and saved\n"
     "in place, to the file given with -o, or to standard output with -o -.\n"
     "When saving would drop content that reading reported, nothing is written and the\n"
-    "exit status is 1; --force writes anyway.\n"
+    "exit status is 1; --force writes anyway. A read-only file is not replaced (exit 2);\n"
+    "--force replaces it.\n"
     "Exit status: 0 saved and valid, 1 saved and invalid (or not written, as above),\n"
     "2 unreadable file, syntax error, refused value or failed write.\n";
 
@@ -71,7 +72,7 @@ int Set(const std::string& file, const std::vector<std::string>& texts, const st
     const std::string target = output.empty() ? file : output;
     if (RefuseToDrop(*doc, target, force))
         return kExitInvalid;
-    if (!WriteOut(*doc, target))
+    if (!WriteOut(*doc, target, force))
         return kExitError;
     return valid ? kExitOk : kExitInvalid;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <iostream>
+#include <new>
+#include <stdexcept>
 #include <memory>
 
 namespace cli {
@@ -83,6 +85,13 @@ int Run(CLI::App& app, int argc, char** argv, const int& status) {
         return FlushStdout() ? kExitOk : kExitError;
     } catch (const CLI::ParseError& e) {
         std::cerr << "mudsetup: " << e.what() << "\n" << Innermost(&app)->help();
+        return kExitError;
+    } catch (const std::bad_alloc&) {
+        // Writes are atomic, so nothing half-written is left: say so rather than abort.
+        std::cerr << "mudsetup: out of memory; nothing was written\n";
+        return kExitError;
+    } catch (const std::length_error&) {
+        std::cerr << "mudsetup: out of memory (a text longer than can be held); nothing was written\n";
         return kExitError;
     }
     return status;

@@ -34,7 +34,8 @@ const char* const kFormatHelp =
     "--no-comments (with -o -) prints the canonical form without the file's comments,\n"
     "for git's textconv: a diff then shows changes of values only.\n"
     "When saving would drop content that reading reported (unknown keywords or\n"
-    "sections), nothing is written and the exit status is 1; --force writes anyway.\n";
+    "sections), nothing is written and the exit status is 1; --force writes anyway.\n"
+    "A read-only file is not replaced (exit 2); --force replaces it.\n";
 const char* const kShowHelp =
     "usage: mudsetup show FILE [--json]\n"
     "Prints the module's navigation tree, one node a line, indented two spaces a level;\n"
@@ -109,7 +110,7 @@ int Format(const std::string& file, const std::string& output, bool force, bool 
     const std::string target = output.empty() ? file : output;
     if (RefuseToDrop(*doc, target, force))
         return kExitInvalid;
-    return WriteOut(*doc, target) ? kExitOk : kExitError;
+    return WriteOut(*doc, target, force) ? kExitOk : kExitError;
 }
 
 int Show(const std::string& file) {

@@ -48,7 +48,7 @@ bool ValidateAndList(CSetupDocument& doc, std::ostream& out, std::size_t warning
 }
 
 bool RefuseToDrop(const CSetupDocument& doc, const std::string& target, bool force) {
-    const std::size_t dropped = doc.DroppedOnSave().size();
+    const std::size_t dropped = doc.DroppedCount();
     if (dropped == 0 || force || target == "-")
         return false;
     std::cerr << "mudsetup: " << target << " not written: saving would drop "
@@ -91,11 +91,11 @@ std::string WithoutComments(const std::string& text) {
     return out;
 }
 
-bool WriteOut(CSetupDocument& doc, const std::string& output) {
+bool WriteOut(CSetupDocument& doc, const std::string& output, bool force) {
     if (output == "-")
         return PrintStdout(doc.ToText());
     std::string error;
-    if (!doc.SaveAs(output, &error)) {
+    if (!doc.SaveAs(output, &error, nullptr, false, nullptr, force)) {
         Fail(error);
         return false;
     }

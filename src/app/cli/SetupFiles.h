@@ -37,8 +37,9 @@ bool ValidateAndList(CSetupDocument& doc, std::ostream& out, std::size_t warning
 // standard output ("-") and force are never refused.
 bool RefuseToDrop(const CSetupDocument& doc, const std::string& target, bool force);
 
-// Saves to the file, or prints the text for "-"; false, with the message, on failure.
-bool WriteOut(CSetupDocument& doc, const std::string& output);
+// Saves to the file, or prints the text for "-"; false, with the message, on failure. A
+// read-only file is replaced only with force.
+bool WriteOut(CSetupDocument& doc, const std::string& output, bool force = false);
 
 // Setup text without its comments: '#' outside quotes to the end of the line, and lines
 // that held nothing else.

@@ -1,10 +1,13 @@
 #include "OpenSetup.h"
 
+#include "common/FileNames.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QUndoStack>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -69,13 +72,17 @@ COpenSetup::Saved COpenSetup::Save(const QString& path, const CEditorPrompter& a
     if (const auto& dropped = m_doc->DroppedOnSave(); !dropped.empty()) {
         QString list;
         const size_t shown = std::min<size_t>(dropped.size(), 5);
-        for (size_t i = 0; i < shown; ++i)
+        size_t listed = 0;
+        for (size_t i = 0; i < shown; ++i) {
             list += QStringLiteral("\n%1:%2: %3")
                         .arg(dropped[i].pos.line)
                         .arg(dropped[i].pos.column)
                         .arg(Q(dropped[i].message));
-        if (dropped.size() > shown)
-            list += tr("\n... and %n more (see the messages)", nullptr, static_cast<int>(dropped.size() - shown));
+            listed += dropped[i].count;
+        }
+        if (m_doc->DroppedCount() > listed)
+            list += tr("\n... and %n more (see the messages)", nullptr,
+                       static_cast<int>(std::min<size_t>(m_doc->DroppedCount() - listed, INT_MAX)));
         const QMessageBox::StandardButton answer =
             ask({QMessageBox::Warning, tr("Save Setup"),
                  tr("The file held content that no section of the setup reads. Saving drops "
@@ -86,8 +93,18 @@ COpenSetup::Saved COpenSetup::Save(const QString& path, const CEditorPrompter& a
             return Saved::No;
     }
     std::string error;
-    bool changed = false, rebased = false;
-    bool saved = m_doc->SaveAs(path.toStdString(), &error, &changed, false, &rebased);
+    bool changed = false, rebased = false, readOnly = false, replaceReadOnly = false;
+    bool saved = m_doc->SaveAs(path.toStdString(), &error, &changed, false, &rebased, false, &readOnly);
+    if (!saved && readOnly) {
+        const QMessageBox::StandardButton answer =
+            ask({QMessageBox::Warning, tr("Save Setup"),
+                 tr("%1 is read-only.\n\nReplace it with this setup?").arg(path),
+                 QMessageBox::Save | QMessageBox::Cancel});
+        if (answer != QMessageBox::Save)
+            return Saved::No;
+        replaceReadOnly = true;
+        saved = m_doc->SaveAs(path.toStdString(), &error, &changed, false, &rebased, true);
+    }
     if (!saved && changed) {
         const QMessageBox::StandardButton answer =
             ask({QMessageBox::Warning, tr("Save Setup"),
@@ -97,7 +114,7 @@ COpenSetup::Saved COpenSetup::Save(const QString& path, const CEditorPrompter& a
                  QMessageBox::Save | QMessageBox::Cancel});
         if (answer != QMessageBox::Save)
             return Saved::No;
-        saved = m_doc->SaveAs(path.toStdString(), &error, nullptr, true, &rebased);
+        saved = m_doc->SaveAs(path.toStdString(), &error, nullptr, true, &rebased, replaceReadOnly);
     }
     if (!saved) {
         ask({QMessageBox::Critical, tr("Save Setup"),
@@ -119,5 +136,6 @@ CString COpenSetup::AbsoluteFilePath(const CString& path) const {
     if (p.isEmpty() || QFileInfo(p).isAbsolute())
         return p.toStdString();
     const QString base = m_path.isEmpty() ? QDir::currentPath() : QFileInfo(m_path).absolutePath();
-    return QDir::cleanPath(QDir(base).absoluteFilePath(p)).toStdString();
+    // Not QDir::cleanPath: "link/../x" is where the system finds it, not "x".
+    return SystemPath(QDir(base).absoluteFilePath(p).toStdString());
 }

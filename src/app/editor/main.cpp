@@ -8,12 +8,14 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QIcon>
+#include <QMessageBox>
 #include <QStyleFactory>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,27 @@ const char* const kUsage =
     "Opens FILE (a new setup without one). With --screenshot the window is drawn without a\n"
     "display, with the node at PATH selected (as 'mudsetup validate' prints paths, e.g.\n"
     "MUD_TRANSPORT_MODULE/MODEL_DEFINITION or DOMAIN), saved as a PNG, and the editor exits.\n";
+
+// Running out of memory in one action must not end the editor with the user's unsaved edits:
+// the action is abandoned and the user told, who can then save.
+class EditorApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::bad_alloc&) {
+            std::fputs("mudsetup-editor: out of memory; the last action was not completed\n", stderr);
+            QTimer::singleShot(0, [] {
+                QMessageBox::critical(nullptr, QStringLiteral("Out of memory"),
+                                      QStringLiteral("There was not enough memory for the last "
+                                                     "action; it was not completed. Save your "
+                                                     "setup under a new name."));
+            });
+            return false;
+        }
+    }
+};
 
 struct Options {
     std::string file;
@@ -144,7 +167,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    QApplication app(argc, argv);
+    EditorApplication app(argc, argv);
     QApplication::setOrganizationName("mudsetup");
     QApplication::setApplicationName("mudsetup-editor");
     QApplication::setApplicationVersion(QStringLiteral(MUDSETUP_VERSION));

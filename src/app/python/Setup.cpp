@@ -67,7 +67,7 @@ void Save(Setup& s, const py::object& path, bool force) {
     if (target.empty())
         Raise("the setup has no file yet: save(path) names one");
     // As `format` does, nothing that reading reported is dropped unless asked for.
-    const size_t dropped = s.doc->DroppedOnSave().size();
+    const size_t dropped = s.doc->DroppedCount();
     if (dropped > 0 && !force)
         Raise(target + " not written: saving would drop " +
                   (dropped == 1 ? std::string("the entry") : std::to_string(dropped) + " entries") +
@@ -75,7 +75,7 @@ void Save(Setup& s, const py::object& path, bool force) {
               target);
     std::string error;
     bool changed = false;
-    if (!s.doc->SaveAs(target, &error, &changed, force))
+    if (!s.doc->SaveAs(target, &error, &changed, force, nullptr, force))
         Raise(error, target);
     // What reading reported no longer holds for the file as saved.
     s.warnings.clear();
@@ -266,8 +266,9 @@ py::class_<Setup, SetupPtr> BindSetup(py::module_& m) {
              "Saves atomically: the file is replaced only when the whole write succeeded. "
              "Saved into another folder, relative file names are rewritten to name the same "
              "files from there. Without path, the file read. Raises mudsetup.Error when "
-             "saving would drop content that reading reported, or when the file read was "
-             "changed by another program since, unless force=True.")
+             "saving would drop content that reading reported, when the file read was "
+             "changed by another program since, or when the file is read-only, unless "
+             "force=True.")
         .def_property_readonly("boundaries", [](const SetupPtr& s) { return Boundaries{s}; })
         .def_property_readonly("sources", [](const SetupPtr& s) { return Sources{s}; })
         .def("__repr__", [](const Setup& s) {

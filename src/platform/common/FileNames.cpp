@@ -4,6 +4,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include <limits.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,6 +27,27 @@ fs::path TopFolder(const fs::path& p) {
 
 }  // namespace
 
+std::string RealPath(const std::string& path) {
+    // No system opens such a name; taking it apart would cost its length many times over.
+    if (path.size() >= PATH_MAX)
+        return path;
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    if (ec)
+        return fs::path(path).lexically_normal().string();
+    const fs::path real = fs::weakly_canonical(absolute, ec);
+    return (ec ? absolute.lexically_normal() : real).string();
+}
+
+std::string SystemPath(const std::string& path) {
+    if (path.size() >= PATH_MAX)
+        return path;
+    const fs::path p(path);
+    if (std::find(p.begin(), p.end(), fs::path("..")) != p.end())
+        return RealPath(path);
+    return p.lexically_normal().string();
+}
+
 bool IsAbsoluteFileName(std::string_view name) {
     name = Trimmed(name);
     if (name.empty())
@@ -38,15 +61,15 @@ bool IsAbsoluteFileName(std::string_view name) {
 std::string RebasedFileName(std::string_view name, const std::string& fromFolder,
                             const std::string& toFolder) {
     const std::string_view trimmed = Trimmed(name);
-    if (trimmed.empty() || IsAbsoluteFileName(trimmed))
+    if (trimmed.empty() || IsAbsoluteFileName(trimmed) || trimmed.size() >= PATH_MAX)
         return std::string(name);
-    const fs::path from = fs::path(fromFolder).lexically_normal();
-    const fs::path to = fs::path(toFolder).lexically_normal();
+    const fs::path from = RealPath(fromFolder);
+    const fs::path to = RealPath(toFolder);
     if (from == to)
         return std::string(name);
     std::string slashed(trimmed);
     std::replace(slashed.begin(), slashed.end(), '\\', '/');
-    const fs::path file = (from / slashed).lexically_normal();
+    const fs::path file = RealPath((fs::path(fromFolder) / slashed).string());
     if (TopFolder(file) != TopFolder(to))
         return file.string();
     const fs::path relative = file.lexically_relative(to);

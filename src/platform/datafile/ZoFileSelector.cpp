@@ -1,6 +1,7 @@
 #include "ZoFileSelector.h"
 
 #include "DataFileCache.h"
+#include "common/FileNames.h"
 #include "fem/UnitUtil.h"
 #include "setupeditor/ZoSEKivBase.h"
 
@@ -120,10 +121,11 @@ CString CZoFileSelector::AbsolutePath(const CString& fileName) const {
     std::replace(name.begin(), name.end(), '\\', '/');
     if (name.empty())
         return name;
+    // As the system resolves it: "link/../x" is not "x".
     std::filesystem::path p(name);
     if (p.is_absolute() || m_baseFolder.empty())
-        return p.lexically_normal().string();
-    return (std::filesystem::path(m_baseFolder) / p).lexically_normal().string();
+        return SystemPath(name);
+    return SystemPath((std::filesystem::path(m_baseFolder) / p).string());
 }
 
 CString CZoFileSelector::StoredName(const CString& path) const {

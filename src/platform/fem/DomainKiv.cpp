@@ -1,6 +1,7 @@
 #include "DomainKiv.h"
 
 #include "BoundaryNamesKiv.h"
+#include "common/FileNames.h"
 #include "datafile/ZoFileSelector.h"
 #include "mesh/MeshIndex.h"
 #include "mesh/MeshReader.h"
@@ -74,7 +75,7 @@ bool CDomainKiv::LoadMesh(const CString& storedName, const std::string& path, st
         return false;
     }
     TakeMesh(storedName, r.mesh);
-    m_meshPath = std::filesystem::path(path).lexically_normal().string();
+    m_meshPath = SystemPath(path);
     m_meshStamp = stamp;
     return true;
 }
@@ -118,7 +119,7 @@ MeshPtr CDomainKiv::EnsureMesh(const std::string& path, std::string* error) {
     if (!MeshExist())
         return nullptr;
     // The map and validation resolve the name each their own way; one file is one key.
-    const std::string normal = std::filesystem::path(path).lexically_normal().string();
+    const std::string normal = SystemPath(path);
     // Validation asks after every edit: a large mesh, or one that fails late, is read once.
     const FileStamp stamp = StampOf(normal);
     if (normal != m_meshPath || stamp != m_meshStamp) {

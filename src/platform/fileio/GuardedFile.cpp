@@ -9,6 +9,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,6 +20,18 @@ namespace fileio {
 namespace {
 
 Failure FromErrno(int err) { return Failure{err, {}}; }
+
+// A name the system cannot open as it stands: with a NUL byte it would open another file (the
+// name up to the NUL), and one past PATH_MAX fails only after costing its length many times.
+std::optional<Failure> NameProblem(const std::string& path) {
+    if (path.find('\0') != std::string::npos)
+        return Failure{EINVAL, "its name holds a NUL byte, which no file name can hold"};
+    if (path.size() >= PATH_MAX)
+        return Failure{ENAMETOOLONG, "its name is " + std::to_string(path.size()) +
+                                         " bytes long; the system opens names of at most " +
+                                         std::to_string(PATH_MAX - 1)};
+    return std::nullopt;
+}
 
 FileIdentity IdentityOfStat(const struct stat& st) {
     FileIdentity id;
@@ -106,6 +119,8 @@ void InFile::Close() {
 
 std::optional<Failure> InFile::Open(const std::string& path, const FileKind& kind) {
     Close();
+    if (auto problem = NameProblem(path))
+        return problem;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return FromErrno(errno);
@@ -193,6 +208,8 @@ std::optional<Failure> ReadWholeFile(const std::string& path, const FileKind& ki
 }
 
 FileIdentity IdentityOf(const std::string& path) {
+    if (NameProblem(path))
+        return {};
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return {};
@@ -272,15 +289,24 @@ void AtomicWriter::Abandon() {
     m_tmp.clear();
 }
 
-std::optional<Failure> AtomicWriter::Open(const std::string& path, const FileIdentity* expected) {
+std::optional<Failure> AtomicWriter::Open(const std::string& path, const FileIdentity* expected,
+                                          bool replaceReadOnly) {
     Abandon();
     m_changed = false;
     m_failed.reset();
     m_written = {};
     m_expected = expected ? *expected : FileIdentity{};
     m_path = path;
+    if (auto problem = NameProblem(path))
+        return m_failed = problem;
     if (auto failure = ResolveTarget(m_path))
         return m_failed = failure;
+    // No write bit at all counts too: root may write anything, yet the owner said read-only.
+    struct stat target {};
+    if (!replaceReadOnly && ::stat(m_path.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
+        ((target.st_mode & 0222) == 0 ||
+         (::faccessat(AT_FDCWD, m_path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES)))
+        return m_failed = Failure{EACCES, kReadOnlyReason};
     // The temporary lives beside the target: rename is atomic only within one file system.
     const std::size_t slash = m_path.rfind('/');
     m_dir = slash == std::string::npos ? std::string() : m_path.substr(0, slash + 1);
@@ -398,9 +424,12 @@ std::optional<Failure> AtomicWriter::Commit() {
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view text, std::string* error,
-                     const FileIdentity* expected, bool* changed, FileIdentity* written) {
+                     const FileIdentity* expected, bool* changed, FileIdentity* written,
+                     bool replaceReadOnly, bool* readOnly) {
     AtomicWriter w;
-    std::optional<Failure> failure = w.Open(path, expected);
+    std::optional<Failure> failure = w.Open(path, expected, replaceReadOnly);
+    if (readOnly)
+        *readOnly = failure && failure->reason == kReadOnlyReason;
     if (!failure)
         failure = w.Write(text);
     if (!failure)

@@ -101,7 +101,10 @@ public:
 
     // expected: the identity the target had when it was read; when the target then differs
     // (another program saved it meanwhile), Commit writes nothing and Changed() is true.
-    std::optional<Failure> Open(const std::string& path, const FileIdentity* expected = nullptr);
+    // A target its owner made read-only is refused (kReadOnlyReason) unless replaceReadOnly:
+    // the rename would otherwise replace it without a word, as cp and editors do not.
+    std::optional<Failure> Open(const std::string& path, const FileIdentity* expected = nullptr,
+                                bool replaceReadOnly = false);
     std::optional<Failure> Write(std::string_view data);
     std::optional<Failure> Commit();
     bool Changed() const { return m_changed; }
@@ -120,11 +123,14 @@ private:
 
 inline constexpr const char* kChangedReason =
     "another program changed it since it was read; nothing was written";
+inline constexpr const char* kReadOnlyReason = "it is read-only";
 
 // The whole text at once, as AtomicWriter. On failure error is "cannot write 'PATH': why";
-// changed (when given) tells that the target differed from expected.
+// changed (when given) tells that the target differed from expected, readOnly that it was
+// refused as read-only.
 bool WriteFileAtomic(const std::string& path, std::string_view text, std::string* error,
                      const FileIdentity* expected = nullptr, bool* changed = nullptr,
-                     FileIdentity* written = nullptr);
+                     FileIdentity* written = nullptr, bool replaceReadOnly = false,
+                     bool* readOnly = nullptr);
 
 }  // namespace fileio

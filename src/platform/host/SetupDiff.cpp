@@ -362,7 +362,8 @@ class Differ {
 public:
     Differ(CSetupDocument& a, CSetupDocument& b) : m_a(a), m_b(b) {
         m_folders = {a.DocumentFolder(), b.DocumentFolder()};
-        m_moved = !m_folders.a.empty() && !m_folders.b.empty() && m_folders.a != m_folders.b;
+        m_moved = !m_folders.a.empty() && !m_folders.b.empty() &&
+                  RealPath(m_folders.a) != RealPath(m_folders.b);
     }
 
     // Each of the host's and the module's top-level nodes as saving writes it, one pair at a

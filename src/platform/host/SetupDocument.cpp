@@ -101,6 +101,12 @@ CSetupDocument::OpenResult CSetupDocument::FromParsed(paramfile::ParseResult par
     result.warnings = parsed.document->Warnings();
     doc->m_source = std::move(parsed.document);
     doc->TellOutsideDeclared(std::move(findings), more, result.warnings);
+    // What a node did not take is lost on saving, as content no node reads.
+    std::erase_if(result.warnings, [&](paramfile::Diagnostic& w) {
+        if (w.lostOnSaving)
+            doc->m_dropped.push_back(std::move(w));
+        return w.lostOnSaving;
+    });
     doc->CheckWhatWasRead(result.warnings);
     result.document = std::move(doc);
     return result;
@@ -354,10 +360,18 @@ std::string CSetupDocument::ToText(const std::string& fromFolder, const std::str
     return paramfile::WriteText(out);
 }
 
+std::size_t CSetupDocument::DroppedCount() const {
+    std::size_t n = 0;
+    for (const paramfile::Diagnostic& d : m_dropped)
+        n += d.count;
+    return n;
+}
+
 bool CSetupDocument::SaveAs(const std::string& path, std::string* error, bool* changed,
-                            bool overwrite, bool* rebased) {
+                            bool overwrite, bool* rebased, bool replaceReadOnly, bool* readOnly) {
+    // Between real places: a folder reached through a link may be this one, or elsewhere.
     const std::string from = NamesFolder(), to = FolderOf(path);
-    const bool moved = !from.empty() && !to.empty() && from != to;
+    const bool moved = !from.empty() && !to.empty() && RealPath(from) != RealPath(to);
     bool renamed = false;
     const std::string text = moved ? ToText(from, to, &renamed) : ToText();
     if (rebased)
@@ -370,7 +384,8 @@ bool CSetupDocument::SaveAs(const std::string& path, std::string* error, bool* c
     const bool sameFile = !m_fileName.empty() && normal(path) == normal(m_fileName);
     const fileio::FileIdentity* expected = sameFile && !overwrite ? &m_identity : nullptr;
     fileio::FileIdentity written;
-    if (!fileio::WriteFileAtomic(path, text, error, expected, changed, &written))
+    if (!fileio::WriteFileAtomic(path, text, error, expected, changed, &written, replaceReadOnly,
+                                 readOnly))
         return false;
     m_identity = written;
     m_fileName = path;

@@ -57,9 +57,11 @@ public:
     // another folder, every relative file name is rewritten to name the same file from there
     // (in the file and in the nodes, RebasedFileName). Saving to the file that was read
     // writes nothing when another program saved it since (changed is then set), unless
-    // overwrite is true. rebased is set when a file name was rewritten.
+    // overwrite is true. rebased is set when a file name was rewritten. A read-only file is
+    // not replaced (readOnly is then set) unless replaceReadOnly.
     bool SaveAs(const std::string& path, std::string* error, bool* changed = nullptr,
-                bool overwrite = false, bool* rebased = nullptr);
+                bool overwrite = false, bool* rebased = nullptr, bool replaceReadOnly = false,
+                bool* readOnly = nullptr);
     // A new document read again from what this one was read from (its source), in the state
     // this one had when read, provided loading read no other file (OutsideReads); null for a
     // setup that was not read. Costs a load, no parse.
@@ -72,6 +74,8 @@ public:
     // What the file held that no node reads, so that saving drops it (one warning each, also
     // among the warnings of Open). Empty after the first successful save.
     const std::vector<paramfile::Diagnostic>& DroppedOnSave() const { return m_dropped; }
+    // How many entries those warnings stand for (one may say "and N more").
+    std::size_t DroppedCount() const;
 
     // Clears the error list and validates the host's nodes and, when it is in use, the module.
     int ValidateAll();

@@ -17,6 +17,7 @@
 //     BCS string id                   node string (from 1, in file order) has condition id
 #include "MeshReader.h"
 #include "fileio/GuardedFile.h"
+#include "fileio/ShownText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -609,7 +610,8 @@ MeshReadResult Read2dm(std::string_view text, const std::string& fileName) {
     if (!err)
         err = p.Finish();
     if (err) {
-        const std::string where = err->line ? fileName + ":" + std::to_string(err->line) : fileName;
+        const std::string shown = fileio::ShownName(fileName);
+        const std::string where = err->line ? shown + ":" + std::to_string(err->line) : shown;
         return {nullptr, where + ": " + err->message};
     }
     return {std::move(mesh), {}};
@@ -623,7 +625,7 @@ MeshReadResult ReadMeshFile(const std::string& path) {
     // Sniffed without reading: a netCDF file may be far larger than a text mesh.
     fileio::InFile in;
     if (const auto failure = in.Open(path, fileio::kNetcdfFiles))
-        return {nullptr, path + ": " + failure->Text()};
+        return {nullptr, fileio::ShownName(path) + ": " + failure->Text()};
     char magic[4] = {};
     if (in.Size() >= 4 && in.ReadAt(0, magic, 4) &&
         ((magic[0] == 'C' && magic[1] == 'D' && magic[2] == 'F') ||
@@ -632,6 +634,6 @@ MeshReadResult ReadMeshFile(const std::string& path) {
     in.Close();
     std::string text;
     if (const auto failure = fileio::ReadWholeFile(path, fileio::kMeshFiles, text))
-        return {nullptr, path + ": " + failure->Text()};
+        return {nullptr, fileio::ShownName(path) + ": " + failure->Text()};
     return Read2dm(text, path);
 }

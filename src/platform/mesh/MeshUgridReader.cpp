@@ -13,6 +13,7 @@
 #include "MeshTransfer.h"
 #include "fileio/ChildRead.h"
 #include "fileio/NetcdfHeader.h"
+#include "fileio/ShownText.h"
 
 #include <netcdf.h>
 
@@ -735,7 +736,7 @@ std::chrono::milliseconds TimeLimitOf(const fileio::NetcdfCheck& check) {
 MeshReadResult ReadChecked(const std::string& path, const fileio::NetcdfCheck& check) {
     File f(path, MaxCountOf(check));
     if (f.Status() != NC_NOERR)
-        return {nullptr, path + ": " +
+        return {nullptr, fileio::ShownName(path) + ": " +
                              (check.format == fileio::NetcdfFormat::Hdf5
                                   ? std::string(kNotNetcdf4) + " (" + nc_strerror(f.Status()) + ")"
                                   : std::string(nc_strerror(f.Status())))};
@@ -779,7 +780,7 @@ MeshReadResult ReadChecked(const std::string& path, const fileio::NetcdfCheck& c
             mesh->notes.push_back(std::move(note));
         return {std::move(mesh), {}};
     } catch (const Fail& e) {
-        return {nullptr, path + ": " + e.message};
+        return {nullptr, fileio::ShownName(path) + ": " + e.message};
     } catch (const std::bad_alloc&) {
         return {nullptr, path + ": too large to read"};
     }
@@ -791,7 +792,7 @@ MeshReadResult ReadUgrid(const std::string& path) {
     // A header that claims more than the file holds would make the library allocate by it.
     fileio::NetcdfCheck check;
     if (const auto failure = fileio::PrecheckNetcdf(path, &check))
-        return {nullptr, path + ": " + failure->Text()};
+        return {nullptr, fileio::ShownName(path) + ": " + failure->Text()};
     if (check.format != fileio::NetcdfFormat::Hdf5)
         return ReadChecked(path, check);
     // Of an HDF5-based file only the superblock could be checked, and the HDF5 library crashes
@@ -800,7 +801,7 @@ MeshReadResult ReadUgrid(const std::string& path) {
     const fileio::ChildAnswer answer = fileio::ReadInChild(
         [&] { return PackMeshResult(ReadChecked(path, check)); }, MaxAnswerBytes(check),
         TimeLimitOf(check));
-    const std::string refused = path + ": " + kNotNetcdf4;
+    const std::string refused = fileio::ShownName(path) + ": " + kNotNetcdf4;
     if (answer.outcome != fileio::ChildAnswer::Outcome::Answered)
         return {nullptr, refused + " (" + answer.Reason() + ")"};
     std::optional<MeshReadResult> r = UnpackMeshResult(answer.bytes);

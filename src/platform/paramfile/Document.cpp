@@ -1,5 +1,7 @@
 #include "paramfile/ParamFileImpl.h"
 
+#include "fileio/ShownText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -555,8 +557,8 @@ const std::vector<Diagnostic>& Document::Warnings() const {
     return impl_->warnings;
 }
 
-void Document::AddWarning(Position pos, std::string message) const {
-    impl_->warnings.push_back(Diagnostic{impl_->fileName, pos, std::move(message)});
+void Document::AddWarning(Position pos, std::string message, bool lostOnSaving) const {
+    impl_->warnings.push_back(Diagnostic{impl_->fileName, pos, std::move(message), 1, lostOnSaving});
 }
 
 void Document::DropWarningsFrom(std::size_t count) const {
@@ -584,7 +586,7 @@ std::optional<Diagnostic> ExtraValues(const Document::Impl& d, std::uint32_t at,
     const std::string first = std::to_string(read + 1);
     const std::string last = std::to_string(count);
     return Diagnostic{d.fileName, k.ParamPos(static_cast<int>(read)),
-                      Cat("'", k.Name(), "' in ", path(), " holds ", last, " values where ",
+                      Cat("'", fileio::ShownText(k.Name()), "' in ", path(), " holds ", last, " values where ",
                           std::to_string(read), read == 1 ? " is" : " are", " read: ",
                           read + 1 == count ? Cat("value ", last, " is")
                                             : Cat("values ", first, " to ", last, " are"),
@@ -617,58 +619,102 @@ std::vector<Diagnostic> UnreadEntries(const Section& section, const std::string&
             names.push_back(visits[v].name);
         std::string p = path;
         for (auto it = names.rbegin(); it != names.rend(); ++it)
-            p = Cat(p, "/", d.names[*it]);
+            p = Cat(p, "/", fileio::ShownText(d.names[*it]));
         return p;
     };
-    std::vector<std::size_t> todo{0};
-    std::unordered_set<std::uint32_t> foundNames[2]; // [1] sections
-    while (!todo.empty()) {
-        const std::size_t v = todo.back();
-        todo.pop_back();
+    // Each kind is told one by one up to kMaxUnreadTold, then counted: a file of a million
+    // unknown keywords costs a count, not a million messages.
+    enum Kind { kUnknownKeyword, kUnknownSection, kRepeatedKeyword, kRepeatedSection, kExtraValues, kKinds };
+    struct Untold {
+        std::size_t count = 0;
+        Position first;
+    } untold[kKinds];
+    std::size_t told[kKinds] = {};
+    auto tell = [&](Kind kind, Position pos, auto&& message) {
+        if (told[kind] < kMaxUnreadTold) {
+            ++told[kind];
+            out.push_back(Diagnostic{d.fileName, pos, message()});
+        } else if (untold[kind].count++ == 0) {
+            untold[kind].first = pos;
+        }
+    };
+    // Depth first in the file's order, so that those told are the first ones of the file.
+    struct Frame {
+        std::size_t visit;
+        std::uint32_t next = 0;
+        bool namesKnown = false;
+        std::unordered_set<std::uint32_t> foundNames[2]; // [1] sections
+    };
+    std::vector<Frame> stack(1);
+    stack[0].visit = 0;
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const std::size_t v = f.visit;
         const Section& current = *visits[v].section;
         const std::uint32_t* e = d.entries.data() + Access::FirstEntry(current);
         const std::uint32_t n = Access::EntryCount(current);
-        bool namesKnown = false;
-        for (std::uint32_t i = 0; i < n; ++i) {
-            const bool isSection = (e[i] & kSectionBit) != 0;
-            const std::uint32_t at = e[i] & ~kSectionBit;
-            const std::uint32_t name =
-                isSection ? Access::NameId(d.sections[at]) : Access::NameId(d.keywords[at]);
-            if (d.WasFound(at, isSection)) {
-                if (isSection) {
-                    visits.push_back({&d.sections[at], v, name});
-                    todo.push_back(visits.size() - 1);
-                } else if (std::optional<Diagnostic> extra =
-                               ExtraValues(d, at, [&] { return pathOf(v); })) {
-                    out.push_back(std::move(*extra));
-                }
-                continue;
-            }
-            if (!namesKnown) {
-                // A second occurrence of a name read once is a repetition, not an unknown.
-                foundNames[0].clear();
-                foundNames[1].clear();
-                for (std::uint32_t j = 0; j < n; ++j) {
-                    const bool s = (e[j] & kSectionBit) != 0;
-                    const std::uint32_t a = e[j] & ~kSectionBit;
-                    if (d.WasFound(a, s))
-                        foundNames[s].insert(s ? Access::NameId(d.sections[a])
-                                               : Access::NameId(d.keywords[a]));
-                }
-                namesKnown = true;
-            }
-            const char* what = isSection ? "section" : "keyword";
-            const Position pos = isSection ? d.sections[at].Pos() : d.keywords[at].Pos();
-            std::string message =
-                foundNames[isSection].count(name)
-                    ? Cat(what, " '", d.names[name], "' repeated in ", pathOf(v),
-                          ": only the first is read, this one is dropped on saving")
-                    : Cat("unknown ", what, " '", d.names[name], "' in ", pathOf(v),
-                          ": not read, dropped on saving");
-            out.push_back(Diagnostic{d.fileName, pos, std::move(message)});
+        if (f.next == n) {
+            stack.pop_back();
+            continue;
         }
+        const std::uint32_t i = f.next++;
+        const bool isSection = (e[i] & kSectionBit) != 0;
+        const std::uint32_t at = e[i] & ~kSectionBit;
+        const std::uint32_t name =
+            isSection ? Access::NameId(d.sections[at]) : Access::NameId(d.keywords[at]);
+        if (d.WasFound(at, isSection)) {
+            if (isSection) {
+                visits.push_back({&d.sections[at], v, name});
+                stack.emplace_back().visit = visits.size() - 1; // f is not used after this
+            } else if (d.ValuesRead(at) > 0 &&
+                       d.ValuesRead(at) < static_cast<std::uint32_t>(d.keywords[at].ParamCount())) {
+                const Keyword& k = d.keywords[at];
+                tell(kExtraValues, k.ParamPos(static_cast<int>(d.ValuesRead(at))), [&] {
+                    return ExtraValues(d, at, [&] { return pathOf(v); })->message;
+                });
+            }
+            continue;
+        }
+        if (!f.namesKnown) {
+            // A second occurrence of a name read once is a repetition, not an unknown.
+            for (std::uint32_t j = 0; j < n; ++j) {
+                const bool s = (e[j] & kSectionBit) != 0;
+                const std::uint32_t a = e[j] & ~kSectionBit;
+                if (d.WasFound(a, s))
+                    f.foundNames[s].insert(s ? Access::NameId(d.sections[a])
+                                             : Access::NameId(d.keywords[a]));
+            }
+            f.namesKnown = true;
+        }
+        const char* what = isSection ? "section" : "keyword";
+        const Position pos = isSection ? d.sections[at].Pos() : d.keywords[at].Pos();
+        if (f.foundNames[isSection].count(name))
+            tell(isSection ? kRepeatedSection : kRepeatedKeyword, pos, [&] {
+                return Cat(what, " '", fileio::ShownText(d.names[name]), "' repeated in ", pathOf(v),
+                           ": only the first is read, this one is dropped on saving");
+            });
+        else
+            tell(isSection ? kUnknownSection : kUnknownKeyword, pos, [&] {
+                return Cat("unknown ", what, " '", fileio::ShownText(d.names[name]), "' in ", pathOf(v),
+                           ": not read, dropped on saving");
+            });
     }
-    std::sort(out.begin(), out.end(), [](const Diagnostic& a, const Diagnostic& b) {
+    static const char* const kMore[kKinds] = {
+        " more unknown keywords in %s: not read, dropped on saving",
+        " more unknown sections in %s: not read, dropped on saving",
+        " more repeated keywords in %s: only the first of each is read, the others are dropped on saving",
+        " more repeated sections in %s: only the first of each is read, the others are dropped on saving",
+        " more keywords in %s hold values past those read: not read, dropped on saving",
+    };
+    for (int k = 0; k < kKinds; ++k) {
+        if (untold[k].count == 0)
+            continue;
+        std::string more = kMore[k];
+        more.replace(more.find("%s"), 2, path);
+        out.push_back(Diagnostic{d.fileName, untold[k].first,
+                                 Cat("and ", std::to_string(untold[k].count), more), untold[k].count});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Diagnostic& a, const Diagnostic& b) {
         return a.pos.line != b.pos.line ? a.pos.line < b.pos.line : a.pos.column < b.pos.column;
     });
     return out;

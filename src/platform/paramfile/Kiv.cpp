@@ -454,3 +454,11 @@ void kivWarn(void* h, const char* keyword, const std::string& message) {
     const Keyword* k = keyword ? s->FindKeyword(keyword) : nullptr;
     s->Doc().AddWarning(k ? k->Pos() : s->Pos(), message);
 }
+
+void kivWarnLost(void* h, const char* keyword, const std::string& message) {
+    if (!h || !Access::DocOf(*In(h)))
+        return;
+    const Section* s = In(h);
+    const Keyword* k = keyword ? s->FindKeyword(keyword) : nullptr;
+    s->Doc().AddWarning(k ? k->Pos() : s->Pos(), message, true);
+}

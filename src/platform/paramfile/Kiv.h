@@ -61,3 +61,5 @@ void kivGetListParam(void* h, const char* keyword, int occurrence, const char* f
 
 // Adds a warning at the keyword (or at the section when the keyword is absent).
 void kivWarn(void* h, const char* keyword, const std::string& message);
+// As kivWarn, for a value that the node did not take: saving would not write it again.
+void kivWarnLost(void* h, const char* keyword, const std::string& message);

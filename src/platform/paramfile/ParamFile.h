@@ -36,6 +36,11 @@ struct Diagnostic {
     std::string file;
     Position pos;
     std::string message;
+    // How many entries the message stands for: one, or those of an "and N more ..." summary.
+    std::size_t count = 1;
+    // What it tells of is not written again on saving (a count refused, a value replaced), so
+    // a save says so first, as for content no node reads.
+    bool lostOnSaving = false;
     std::string ToString() const;
 };
 
@@ -147,7 +152,7 @@ public:
     const Section& Root() const;
 
     const std::vector<Diagnostic>& Warnings() const;
-    void AddWarning(Position pos, std::string message) const;
+    void AddWarning(Position pos, std::string message, bool lostOnSaving = false) const;
     // Keeps the first count warnings (a second reading of the document warns again).
     void DropWarningsFrom(std::size_t count) const;
     // Where the text read ended (its last line); line 0 for a document built in memory.
@@ -171,8 +176,11 @@ struct ParseResult {
 // Every entry below section that no look-up found, one message each at its place ("unknown
 // keyword 'x' in PATH"), and the values of found keywords past the last one read, at the
 // first of them; the subsections found are searched in turn, the others reported whole.
-// path names section in the messages. Linear in the entries; at once when no entry of the
-// document is unread.
+// Of each kind the first kMaxUnreadTold in the file are told; the rest are one message, "and
+// N more unknown keywords in PATH: ...", at the first of them, whose count is N. path names
+// section in the messages. Linear in the entries; at once when no entry of the document is
+// unread.
+inline constexpr std::size_t kMaxUnreadTold = 100;
 std::vector<Diagnostic> UnreadEntries(const Section& section, const std::string& path);
 
 // Checks the whole text first: on a syntax error nothing is returned but the error.

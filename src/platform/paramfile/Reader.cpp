@@ -1,5 +1,7 @@
 #include "paramfile/ParamFileImpl.h"
 
+#include "fileio/ShownText.h"
+
 #include <array>
 #include <charconv>
 #include <climits>
@@ -14,6 +16,9 @@
 
 namespace paramfile {
 namespace {
+
+using fileio::ShownText;
+using fileio::Utf8Length;
 
 enum : std::uint8_t {
     kStart = 1, // first character of a name
@@ -231,39 +236,12 @@ void Reader::ReadComment() {
     p_ = e;
 }
 
-// Length of the valid UTF-8 sequence at p (before end), 0 when it is not one.
-std::size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
-    const unsigned c = p[0];
-    std::size_t n;
-    unsigned min;
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-        min = 0x80;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        min = 0x800;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (static_cast<std::size_t>(end - p) < n)
-        return 0;
-    unsigned cp = c & (0x7Fu >> n);
-    for (std::size_t i = 1; i < n; ++i) {
-        if ((p[i] & 0xC0) != 0x80)
-            return 0;
-        cp = cp << 6 | (p[i] & 0x3Fu);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return n;
-}
-
 void Reader::CheckUtf8(const char* begin, const char* end, const char* what) {
+    // No file can be named with a NUL byte, and a program given it would stop there.
+    if (const void* nul = std::memchr(begin, '\0', static_cast<std::size_t>(end - begin)))
+        doc_.AddWarning(PosOf(static_cast<const char*>(nul)),
+                        Cat(what, " of '", ShownText(d_.names[Access::NameId(d_.keywords.back())]),
+                            "' holds a NUL byte; kept byte for byte"));
     const auto* p = reinterpret_cast<const unsigned char*>(begin);
     const auto* e = reinterpret_cast<const unsigned char*>(end);
     while (p < e && *p < 0x80)
@@ -274,7 +252,7 @@ void Reader::CheckUtf8(const char* begin, const char* end, const char* what) {
             char byte[8];
             std::snprintf(byte, sizeof byte, "0x%02X", *p);
             doc_.AddWarning(PosOf(reinterpret_cast<const char*>(p)),
-                            Cat(what, " of '", d_.names[Access::NameId(d_.keywords.back())],
+                            Cat(what, " of '", ShownText(d_.names[Access::NameId(d_.keywords.back())]),
                                 "' is not valid UTF-8 (byte ", byte, "); kept byte for byte"));
             return;
         }
@@ -284,9 +262,9 @@ void Reader::CheckUtf8(const char* begin, const char* end, const char* what) {
 
 std::string Reader::Token(const char* at) const {
     const char* e = at;
-    while (!(Cls(*e) & kEnd) && e - at < 40)
+    while (!(Cls(*e) & kEnd))
         ++e;
-    return std::string(at, e);
+    return ShownText(std::string_view(at, std::size_t(e - at)));
 }
 
 std::string DescribeChar(char c) {
@@ -354,22 +332,22 @@ bool Reader::Run() {
         } else if (open_.size() == 1) {
             if (*p_ == '=')
                 return Fail(name,
-                            Cat("keyword '", std::string_view(name, std::size_t(nameEnd - name)),
+                            Cat("keyword '", ShownText({name, std::size_t(nameEnd - name)}),
                                 "' outside a section"));
             return Fail(p_, Cat("expected '{' after section name '",
-                                std::string_view(name, std::size_t(nameEnd - name)), "'"));
+                                ShownText({name, std::size_t(nameEnd - name)}), "'"));
         } else if (*p_ == '=') {
             ++p_;
             if (!ReadKeyword(name, nameEnd))
                 return false;
         } else {
             return Fail(p_, Cat("expected '=' after keyword '",
-                                std::string_view(name, std::size_t(nameEnd - name)), "'"));
+                                ShownText({name, std::size_t(nameEnd - name)}), "'"));
         }
     }
     if (open_.size() > 1) {
         const Section& s = d_.sections[open_.back().section];
-        return FailEof(Cat("missing '}' for section '", s.Name(), "' opened at line ",
+        return FailEof(Cat("missing '}' for section '", ShownText(s.Name()), "' opened at line ",
                            std::to_string(s.Pos().line)));
     }
     d_.end = PosOf(end_);
@@ -550,7 +528,7 @@ bool Reader::ReadWord() {
     else if (word == "inf")
         Push(Access::Double(std::numeric_limits<double>::infinity()));
     else
-        return Fail(w, Cat("unknown value '", word, "' (text needs double quotes)"));
+        return Fail(w, Cat("unknown value '", ShownText(word), "' (text needs double quotes)"));
     return true;
 }
 
@@ -633,7 +611,7 @@ bool Reader::ReadNumber() {
 
     if (!real) {
         if (exp10 > 0 || m > std::uint64_t(INT64_MAX) + (neg ? 1 : 0))
-            return Fail(start, Cat("integer ", std::string_view(start, std::size_t(q - start)),
+            return Fail(start, Cat("integer ", ShownText({start, std::size_t(q - start)}),
                                    " is out of range"));
         Push(Access::Int(neg ? static_cast<std::int64_t>(0 - m) : static_cast<std::int64_t>(m)));
         return true;
@@ -650,7 +628,7 @@ bool Reader::ReadNumber() {
     } else {
         const auto r = std::from_chars(start, q, d);
         if (r.ec == std::errc::result_out_of_range)
-            return Fail(start, Cat("number ", std::string_view(start, std::size_t(q - start)),
+            return Fail(start, Cat("number ", ShownText({start, std::size_t(q - start)}),
                                    " is out of range"));
         if (r.ec != std::errc() || r.ptr != q)
             return Fail(start, Cat("invalid number '", Token(start), "'"));

@@ -37,6 +37,29 @@ std::vector<int> NumberedSections(void* h, const CString& pattern, int count) {
     return numbers;
 }
 
+std::vector<int> ItemNumbersIn(void* h, int count) {
+    std::vector<int> numbers;
+    if (!h || count <= 0)
+        return numbers;
+    const auto* s = static_cast<const paramfile::Section*>(h);
+    for (int i = 0; i < s->EntryCount(); ++i) {
+        if (!s->EntryIsSection(i))
+            continue;
+        const std::string_view name = s->SectionAt(i).Name();
+        const size_t underscore = name.rfind('_');
+        if (underscore == std::string_view::npos || underscore + 1 == name.size() ||
+            name[underscore + 1] < '1' || name[underscore + 1] > '9')
+            continue;
+        int n = 0;
+        const auto r = std::from_chars(name.data() + underscore + 1, name.data() + name.size(), n);
+        if (r.ec == std::errc() && r.ptr == name.data() + name.size() && n <= count)
+            numbers.push_back(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
 MissingNumbers FindMissingNumbers(const std::vector<int>& present, int count) {
     MissingNumbers m;
     m.count = std::max(count, 0) - static_cast<int>(present.size());

@@ -14,6 +14,11 @@ constexpr int kMissingSectionsShown = 5;
 // read handle; nothing counts as read by this.
 std::vector<int> NumberedSections(void* h, const CString& pattern, int count);
 
+// The numbers n, 1 <= n <= count, that end the names of h's subsections after a '_'
+// ("DREDGER_4"), sorted and each once: the items a list's section holds, whatever their
+// pattern. h is a read handle; nothing counts as read by this.
+std::vector<int> ItemNumbersIn(void* h, int count);
+
 // The numbers from 1 to count that present (sorted) lacks: all of them counted, the first
 // kMissingSectionsShown listed.
 struct MissingNumbers {

@@ -2,6 +2,7 @@
 // by position is repeated on the lists registered as synchronised with this one.
 #pragma once
 
+#include "MissingSections.h"
 #include "ZoSEKivBase.h"
 #include "paramfile/Kiv.h"
 #include "setupeditor/Keywords.h"
@@ -13,6 +14,8 @@
 // Counts in a file beyond this are refused: no setup has that many boundaries, sources,
 // outputs or dredgers, and honouring a corrupt count would exhaust memory.
 constexpr int kMaxListItemCount = 100000;
+// Items a count may promise beyond the sections its file holds (they take their defaults).
+constexpr int kMaxMissingItems = 1000;
 
 // The count every list with a section of its own writes first.
 extern const KeywordDecl kListItemCount;
@@ -243,12 +246,12 @@ public:
             kivGetParam(h, "ZoSEKivListItemCount", &n, 1, 1);
         }
         if (n < 0 || n > kMaxListItemCount) {
-            kivWarn(h, "ZoSEKivListItemCount",
-                    FormatString("item count %d is not between 0 and %d; kept %d", n,
-                                 kMaxListItemCount, GetItemCount()));
+            kivWarnLost(h, "ZoSEKivListItemCount",
+                        FormatString("item count %d is not between 0 and %d; kept %d", n,
+                                     kMaxListItemCount, GetItemCount()));
             return;
         }
-        SetItemCount(n, 1);
+        SetItemCount(BoundedByFile(h, "ZoSEKivListItemCount", n), 1);
     }
 
     void LoadSection(void* section) override {
@@ -266,11 +269,12 @@ public:
         int count = GetItemCount();
         kivGetParam(h, keyword, &count, 1, 1);
         if (count < 0 || count > kMaxListItemCount) {
-            kivWarn(h, keyword,
-                    FormatString("%s = %d is not between 0 and %d; kept %d", keyword, count,
-                                 kMaxListItemCount, GetItemCount()));
+            kivWarnLost(h, keyword,
+                        FormatString("%s = %d is not between 0 and %d; kept %d", keyword, count,
+                                     kMaxListItemCount, GetItemCount()));
             return;
         }
+        count = BoundedByFile(h, keyword, count);
         if (kivKeywordByNameNum(h, "ZoSEKivListItemCount", 1) && count != GetItemCount())
             kivWarn(h, keyword,
                     FormatString("%s = %d, but ZoSEKivListItemCount = %d; %d %s%s read", keyword,
@@ -282,6 +286,24 @@ public:
     const std::vector<NodeInListOfSyncedLists>& SyncedLists() const { return m_synced; }
 
 protected:
+    // A count read from h, as far as the file backs it: more than kMaxMissingItems items that
+    // the file lacks are not made (a corrupt count on a small file would otherwise cost
+    // gigabytes, and saving would write them all); the count is then the last item the file
+    // holds, said in a warning that saving repeats.
+    int BoundedByFile(void* h, const char* keyword, int count) {
+        if (count <= kMaxMissingItems || GetSectionNamePattern().empty())
+            return count;
+        const std::vector<int> present = ItemNumbersIn(h, count);
+        if (count - static_cast<int>(present.size()) <= kMaxMissingItems)
+            return count;
+        const int last = present.empty() ? 0 : present.back();
+        kivWarnLost(h, keyword,
+                    FormatString("%s = %d, but the file holds %zu of those sections; more than %d "
+                                 "items that the file lacks are not made: read as %d",
+                                 keyword, count, present.size(), kMaxMissingItems, last));
+        return last;
+    }
+
     const std::vector<T*>& Items() const { return m_items; }
     // An item that shrinking took off the end. Lists that remake items by the thousand (one
     // per boundary and fraction) may keep it for their next Create instead.

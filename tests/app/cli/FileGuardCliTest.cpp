@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using testsupport::ReadFile;
+using testsupport::WriteFile;
 using FileGuardCli = testsupport::CliTest;
 
 // The process state letter of pid ('T' or 't' when stopped), or 0 when it is gone.
@@ -120,4 +121,79 @@ TEST_F(FileGuardCli, FormatLeavesASaveThatAnotherProgramMadeMeanwhile) {
                                          "nothing was written"),
               std::string::npos)
         << ReadFile(dir / "err");
+}
+
+// A file its owner made read-only is not replaced by set or format (the rename would do it
+// without a word); --force replaces it and keeps its mode. Holds for root too: the file's
+// write bits, not the right to write, say read-only.
+TEST_F(FileGuardCli, AReadOnlySetupIsRefusedUnlessForced) {
+    const fs::path file = dir / "a.setup";
+    ASSERT_EQ(Mudsetup("new -o a.setup").exitCode, 0);
+    const std::string before = ReadFile(file);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    for (const std::string& args : {std::string("set a.setup MUD_TRANSPORT_MODULE/mode=1"),
+                                    std::string("format a.setup -o a.setup"),
+                                    std::string("new -o a.setup --fractions 2")}) {
+        SCOPED_TRACE(args);
+        const auto r = Mudsetup(args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find("cannot write 'a.setup': it is read-only"), std::string::npos) << r.err;
+        EXPECT_EQ(ReadFile(file), before);
+    }
+    EXPECT_EQ(Mudsetup("set a.setup MUD_TRANSPORT_MODULE/mode=1 --force").exitCode, 0);
+    EXPECT_NE(ReadFile(file), before);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
+// Saved into a folder reached through a link, relative names are made between the folders'
+// real places, and validation finds the files as the system (and the engine) does.
+TEST_F(FileGuardCli, ASaveThroughALinkedFolderNamesTheFilesFromWhereItReallyIs) {
+    fs::create_directories(dir / "proj");
+    fs::copy(MUD_SOURCE_DIR "/examples", dir / "proj", fs::copy_options::recursive);
+    fs::create_directories(dir / "elsewhere" / "deep" / "runs");
+    fs::create_directory_symlink(dir / "elsewhere" / "deep" / "runs", dir / "proj" / "runs");
+
+    ASSERT_EQ(Mudsetup("format proj/estuary.setup -o proj/runs/copy.setup").exitCode, 0);
+    const std::string copy = ReadFile(dir / "elsewhere" / "deep" / "runs" / "copy.setup");
+    EXPECT_NE(copy.find("mesh_file = '../../../proj/estuary.2dm'"), std::string::npos)
+        << copy.substr(0, 400);
+    EXPECT_TRUE(fs::exists(dir / "elsewhere" / "deep" / "runs" / "../../../proj/estuary.2dm"));
+    EXPECT_EQ(Mudsetup("validate proj/runs/copy.setup").exitCode, 0);
+
+    // A name that climbs out of the link lexically ("runs/../x") names nothing: said so.
+    std::string text = ReadFile(dir / "proj" / "estuary.setup");
+    text.replace(text.find("'estuary.2dm'"), 13, "'runs/../estuary.2dm'");
+    WriteFile(dir / "proj" / "lexical.setup", text);
+    const auto r = Mudsetup("validate proj/lexical.setup");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("estuary.2dm"), std::string::npos) << r.out;
+}
+
+// Names no system opens are said at once, shortly: one too long for the system (a corrupt
+// file's megabyte name) with its length, one with a NUL byte (which would open the name up to
+// it) as such.
+TEST_F(FileGuardCli, NamesTheSystemCannotOpenAreSaidShortlyAndAtOnce) {
+    std::string example = ReadFile(MUD_SOURCE_DIR "/examples/estuary.setup");
+    const std::string mesh = "'estuary.2dm'";
+    std::string longName;
+    for (int i = 0; i < 300000; ++i)
+        longName += "d/";
+    longName += "x.2dm";
+    std::string text = example;
+    WriteFile(dir / "long.setup", text.replace(text.find(mesh), mesh.size(), "'" + longName + "'"));
+    auto r = Mudsetup("validate long.setup");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("bytes long; the system opens names of at most 4095"), std::string::npos)
+        << r.out.substr(0, 2000);
+    EXPECT_LT(r.out.size() + r.err.size(), 20000u);
+
+    text = example;
+    fs::copy_file(MUD_SOURCE_DIR "/examples/estuary.2dm", dir / "estuary.2dm");
+    WriteFile(dir / "nul.setup",
+              text.replace(text.find(mesh), mesh.size(), "'estuary.2dm" + std::string(1, '\0') + "x'"));
+    r = Mudsetup("validate nul.setup");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("file name of 'mesh_file' holds a NUL byte"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("its name holds a NUL byte"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\0'), std::string::npos);
 }

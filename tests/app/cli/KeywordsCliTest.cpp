@@ -66,6 +66,13 @@ TEST_F(KeywordsCli, JsonStringsEscapeWhatJsonForbids) {
         {"l1\nl2\tx\r", "\"l1\\nl2\\tx\\r\""},
         {std::string("\x01\x1f", 2), "\"\\u0001\\u001f\""},
         {"Brunsbüttel", "\"Brunsbüttel\""},
+        // Bytes that are not UTF-8 (Latin-1, an overlong form, a cut sequence, a surrogate)
+        // as lone surrogates, so the document stays UTF-8 and the bytes can be recovered.
+        {"Brunsb\xfcttel", "\"Brunsb\\udcfcttel\""},
+        {"\xc0\xaf", "\"\\udcc0\\udcaf\""},
+        {"ab\xe6\xb0", "\"ab\\udce6\\udcb0\""},
+        {"\xed\xa0\x80", "\"\\udced\\udca0\\udc80\""},
+        {"\xf0\x9f\x8c\x8a", "\"\xf0\x9f\x8c\x8a\""},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(cli::JsonString(in), out);

@@ -75,3 +75,21 @@ TEST_F(EditorFileGuard, SaveAsksBeforeReplacingAFileChangedOnDisk) {
     EXPECT_TRUE(m_window->SaveFile(path));
     EXPECT_TRUE(m_prompts.empty());
 }
+
+TEST_F(EditorFileGuard, SaveAsksBeforeReplacingAReadOnlyFileAndKeepsItsMode) {
+    const QByteArray text = "MUD_TRANSPORT_MODULE {\n    mode = 2\n}\n";
+    const QString path = Write("a.setup", text);
+    ASSERT_TRUE(m_window->OpenFile(path));
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    m_prompts.clear();
+    EXPECT_FALSE(m_window->SaveFile(path));
+    ASSERT_EQ(m_prompts.size(), 1u);
+    EXPECT_TRUE(m_prompts[0].contains("is read-only")) << m_prompts[0].toStdString();
+    EXPECT_EQ(Slurp(path), text);
+
+    m_answer = QMessageBox::Save;
+    EXPECT_TRUE(m_window->SaveFile(path));
+    EXPECT_EQ(Slurp(path).toStdString(), m_window->Document().ToText());
+    EXPECT_EQ(QFile::permissions(path) & QFile::WriteOwner, 0);
+}

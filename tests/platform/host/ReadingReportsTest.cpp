@@ -1,9 +1,11 @@
 // What reading a setup passes over is reported at its place, and what saving would drop is
 // known before the save.
 #include "TestSupport.h"
+#include "host/SetupAccess.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,10 @@ TEST(ReadingReports, EachCaseAtItsPlace) {
          "string of 's' is not valid UTF-8 (byte 0xE9); kept byte for byte", nullptr, false},
         {"file name not UTF-8", "OTHER {\n    f = 'dir/@\xC0\xAF.qrd0'\n}\n" + Module(""),
          "file name of 'f' is not valid UTF-8 (byte 0xC0)", nullptr, false},
+        {"NUL in a string", "OTHER {\n    s = \"ab@" + std::string(1, '\0') + "c\"\n}\n" + Module(""),
+         "string of 's' holds a NUL byte; kept byte for byte", nullptr, false},
+        {"NUL in a file name", "OTHER {\n    f = 'x.q@" + std::string(1, '\0') + "'\n}\n" + Module(""),
+         "file name of 'f' holds a NUL byte", nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,3 +208,65 @@ TEST(ReadingReports, CommentsSurviveInForeignAndModuleSections) {
 }
 
 }  // namespace
+
+// A file of many unknown entries: the first ones in the file are told one by one, the rest in
+// one message that still counts them, so a save says how many it drops.
+TEST(ReadingReports, ManyUnknownEntriesAreToldFirstThenCounted) {
+    std::string inside = "    BED {\n";
+    for (int i = 0; i < 250; ++i)
+        inside += "        colour_" + std::to_string(i) + " = 1\n";
+    inside += "        SHADE {\n        }\n    }\n";
+    auto r = CSetupDocument::FromText(Module(inside), "many.setup");
+    ASSERT_TRUE(r.document);
+    const auto& dropped = r.document->DroppedOnSave();
+    ASSERT_EQ(dropped.size(), paramfile::kMaxUnreadTold + 2);
+    EXPECT_EQ(r.document->DroppedCount(), 251u);
+    // In the file's order: the first told is the first written; the section after them all
+    // is a kind of its own.
+    EXPECT_NE(dropped[0].message.find("unknown keyword 'colour_0' in MUD_TRANSPORT_MODULE/BED"),
+              std::string::npos) << dropped[0].message;
+    size_t more = 0;
+    for (const paramfile::Diagnostic& d : dropped)
+        if (d.message.rfind("and ", 0) == 0) {
+            ++more;
+            EXPECT_EQ(d.count, 150u);
+            EXPECT_EQ(d.message, "and 150 more unknown keywords in MUD_TRANSPORT_MODULE: not read, "
+                                 "dropped on saving");
+            EXPECT_EQ(d.pos.line, 8 + int(paramfile::kMaxUnreadTold)); // colour_100's
+
+        }
+    EXPECT_EQ(more, 1u);
+    EXPECT_TRUE(std::any_of(dropped.begin(), dropped.end(), [](const paramfile::Diagnostic& d) {
+        return d.message.find("unknown section 'SHADE'") != std::string::npos;
+    }));
+}
+
+// A count that promises far more items than its file holds does not make them: it is read as
+// the last item the file holds, and a save says first that it changes the count.
+TEST(ReadingReports, ACountFarPastTheItemsOfItsFileIsReadAsTheLastOne) {
+    auto dredgers = [](CSetupDocument& doc) {
+        std::string text, error;
+        setupaccess::Get(doc, "MUD_TRANSPORT_MODULE/DREDGING/number_of_dredgers", &text, &error);
+        return text;
+    };
+    auto r = CSetupDocument::FromText(
+        Module("    DREDGING {\n        ZoSEKivListItemCount = 100000\n"
+               "        number_of_dredgers = 100000\n"
+               "        DREDGER_1 {\n        }\n        DREDGER_4 {\n        }\n    }\n"),
+        "count.setup");
+    ASSERT_TRUE(r.document);
+    EXPECT_EQ(dredgers(*r.document), "4");
+    ASSERT_FALSE(r.document->DroppedOnSave().empty());
+    EXPECT_NE(r.document->DroppedOnSave()[0].message.find(
+                  "ZoSEKivListItemCount = 100000, but the file holds 2 of those sections; more "
+                  "than 1000 items that the file lacks are not made: read as 4"),
+              std::string::npos)
+        << r.document->DroppedOnSave()[0].message;
+    // Within the bound the count holds, the missing items taking their defaults.
+    auto within = CSetupDocument::FromText(
+        Module("    DREDGING {\n        ZoSEKivListItemCount = 1001\n"
+               "        number_of_dredgers = 1001\n        DREDGER_1 {\n        }\n    }\n"),
+        "within.setup");
+    EXPECT_EQ(dredgers(*within.document), "1001");
+    EXPECT_TRUE(within.document->DroppedOnSave().empty());
+}

@@ -39,10 +39,10 @@ template <class T> auto Bits(T v) {
 // --- syntax errors -----------------------------------------------------------------------
 
 struct BadInput {
-    const char* text;
+    std::string text;
     int line;
     int column;
-    const char* message;
+    std::string message;
 };
 
 TEST(ParamFileReader, SyntaxErrorsReportPlaceAndReturnNoDocument) {
@@ -71,6 +71,13 @@ TEST(ParamFileReader, SyntaxErrorsReportPlaceAndReturnNoDocument) {
         {"A {\n\t@\n}\n", 2, 2, "unexpected '@'"},
         {"A {\n  x = 1\n}\n\x01", 4, 1, "unexpected byte 0x01"},
         {"A {\r\n  x = \"a\nb\"\r\n}\r\n", 2, 7, "unterminated string"},
+        // A huge token is quoted by its start and its length, control bytes escaped.
+        {"A {\n  x = 1" + std::string(100000, '2') + "\n}\n", 2, 7,
+         "integer 1" + std::string(39, '2') + "... (100001 bytes) is out of range"},
+        {"A {\n  x = 1.5" + std::string(60, 'x') + "\n}\n", 2, 7,
+         "invalid number '1.5" + std::string(37, 'x') + "... (63 bytes)'"},
+        {"A {\n  " + std::string(50, 'k') + " 1\n}\n", 2, 54,
+         "expected '=' after keyword '" + std::string(40, 'k') + "... (50 bytes)'"},
     };
     for (const BadInput& c : cases) {
         SCOPED_TRACE(c.text);
