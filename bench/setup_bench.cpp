@@ -1,5 +1,6 @@
 // Loading, saving and validating a whole setup, for growing numbers of list items: the time
 // per item must stay flat (no step may scan a list for every item).
+#include "PeakMemory.h"
 #include "SetupGenerator.h"
 
 #include "core/ParameterSelectionKiv.h"
@@ -16,17 +17,6 @@
 
 namespace {
 
-// Resident memory of the process in MB, from /proc (Linux): now, and its peak since
-// ResetPeakMemory.
-double ResidentMB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.starts_with(field))
-            return std::stod(line.substr(std::string_view(field).size())) / 1024.0;
-    return 0.0;
-}
-
 // Every load starts as in a fresh process, on memory the system has yet to hand out: what
 // making the setup or the load before left free goes back first (outside the timing).
 // Otherwise the first load at 100,000 items, often the only one timed, would pay for fresh
@@ -35,11 +25,6 @@ void HandBackFreeMemory(benchmark::State& state) {
     state.PauseTiming();
     malloc_trim(0);
     state.ResumeTiming();
-}
-
-void ResetPeakMemory() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // CPU time per item ("per_item=31.8us"), and the peak memory while loading above what the

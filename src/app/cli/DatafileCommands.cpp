@@ -75,20 +75,7 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
            });
 }
 
-std::optional<double> Number(std::string s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.pop_back();
-    std::size_t b = 0;
-    while (b < s.size() && std::isspace(static_cast<unsigned char>(s[b])))
-        ++b;
-    if (b < s.size() && s[b] == '+')
-        ++b;
-    double v = 0;
-    const auto r = std::from_chars(s.data() + b, s.data() + s.size(), v);
-    if (b == s.size() || r.ec != std::errc() || r.ptr != s.data() + s.size())
-        return std::nullopt;
-    return v;
-}
+std::optional<double> Number(const std::string& s) { return datafile::ParseNumber(s); }
 
 // "a,b" as two numbers.
 bool Pair(const std::string& text, double& a, double& b) {
@@ -148,92 +135,59 @@ std::optional<datafile::Item> ParseItem(const std::string& arg, std::string& err
     return item;
 }
 
-// The values of a CSV file (see the help); times are filled when it has a time column.
-struct Csv {
-    std::vector<std::vector<double>> rows;
-    std::vector<double> times;  // seconds since 1970, one per row, when there is a time column
-    std::vector<int> lines;
-};
-
-std::optional<Csv> ReadCsv(const std::string& path, std::string& error) {
-    std::string text;
-    if (const auto failure = fileio::ReadWholeFile(path, fileio::kCsvFiles, text)) {
-        error = path + ": " + failure->Text();
+// The CSV's rows, checked against the layout and the time axis: their number, and the start
+// and step their times give where the options do not. The values are not kept; the file is
+// read again to write them.
+std::optional<int> CheckCsv(const std::string& path, std::size_t perRow, std::int64_t& rows,
+                            std::optional<std::int64_t>& start, std::optional<double>& step,
+                            fileio::FileIdentity& identity) {
+    datafile::CsvReader csv;
+    if (const auto error = csv.Open(path))
+        return Fail(error->ToString());
+    identity = csv.Identity();
+    rows = 0;
+    double t0 = 0;
+    int line0 = 0;
+    // Every time lies where the start and step put its row; the first row's tolerance needs
+    // the step, which the second row may give.
+    auto onAxis = [&](double t, std::int64_t row, int line) -> std::optional<int> {
+        const double expected =
+            static_cast<double>(*start) + (step ? *step : 0) * static_cast<double>(row);
+        if (std::fabs(t - expected) > 1e-6 * std::max(1.0, step ? *step : 1.0))
+            return Fail(path + ":" + std::to_string(line) +
+                        ": the times do not follow the start and step of the file");
         return std::nullopt;
-    }
-    std::istringstream in(std::move(text));
-    Csv csv;
-    bool timeColumn = false, first = true;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos)
-            line.erase(hash);
-        // Cells are split at commas, semicolons or tabs where the line has them, else at blanks.
-        const bool delimited = line.find_first_of(",;\t") != std::string::npos;
-        std::vector<std::pair<std::string, int>> cells;
-        std::size_t i = 0;
-        while (i <= line.size()) {
-            std::size_t j = delimited ? line.find_first_of(",;\t", i) : line.find_first_of(" ", i);
-            if (j == std::string::npos)
-                j = line.size();
-            std::string cell = line.substr(i, j - i);
-            const std::size_t b = cell.find_first_not_of(' ');
-            if (b == std::string::npos)
-                cell.clear();
-            else
-                cell = cell.substr(b, cell.find_last_not_of(' ') - b + 1);
-            if (delimited || !cell.empty())
-                cells.emplace_back(cell, static_cast<int>(i) + 1);
-            i = j + 1;
-        }
-        if (cells.empty() || (cells.size() == 1 && cells[0].first.empty()))
+    };
+    for (; csv.Next(); ++rows) {
+        if (csv.Values().size() != perRow)
+            return Fail(path + ":" + std::to_string(csv.Line()) + ": " +
+                        std::to_string(csv.Values().size()) + " values where a time step holds " +
+                        std::to_string(perRow));
+        if (!csv.HasTimes())
             continue;
-        if (first) {
-            first = false;
-            const bool heading = std::any_of(cells.begin(), cells.end(), [&](const auto& c) {
-                return !Number(c.first) && !datafile::ParseDateTime(c.first);
-            });
-            if (heading) {
-                timeColumn = EqualsNoCase(cells[0].first, "time");
-                continue;
-            }
+        if (rows == 0) {
+            t0 = csv.Time();
+            line0 = csv.Line();
+            if (!start)
+                start = static_cast<std::int64_t>(std::floor(t0));
+            continue;
         }
-        std::vector<double> row;
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            // A time in a blank-separated file spans two cells.
-            if (timeColumn && c == 0) {
-                std::string text = cells[0].first;
-                if (!delimited && cells.size() > 1 && !datafile::ParseDateTime(text) &&
-                    datafile::ParseDateTime(text + " " + cells[1].first)) {
-                    text += " " + cells[1].first;
-                    ++c;
-                }
-                if (const auto t = datafile::ParseDateTime(text))
-                    csv.times.push_back(static_cast<double>(*t));
-                else if (const auto s = Number(text))
-                    csv.times.push_back(*s);
-                else {
-                    error = path + ":" + std::to_string(number) + ":" + std::to_string(cells[0].second) +
-                            ": \"" + text + "\" is neither a date and time nor a number of seconds";
-                    return std::nullopt;
-                }
-                continue;
-            }
-            const auto v = Number(cells[c].first);
-            if (!v) {
-                error = path + ":" + std::to_string(number) + ":" + std::to_string(cells[c].second) +
-                        ": \"" + cells[c].first + "\" is not a number";
-                return std::nullopt;
-            }
-            row.push_back(*v);
+        if (rows == 1) {
+            if (!step)
+                step = csv.Time() - t0;
+            if (auto e = onAxis(t0, 0, line0))
+                return e;
         }
-        csv.rows.push_back(std::move(row));
-        csv.lines.push_back(number);
+        if (auto e = onAxis(csv.Time(), rows, csv.Line()))
+            return e;
     }
-    return csv;
+    if (csv.Fault())
+        return Fail(csv.Fault()->ToString());
+    if (rows == 0)
+        return Fail(path + ": the file holds no values");
+    if (rows == 1 && csv.HasTimes())
+        return onAxis(t0, 0, line0);
+    return std::nullopt;
 }
 
 int New(const NewOptions& o) {
@@ -321,41 +275,18 @@ int New(const NewOptions& o) {
             return Fail("--step " + o.step + ": expected a number of seconds above 0");
     }
 
-    std::vector<double> values;
     std::int64_t steps = o.steps;
     const std::int64_t perStep = std::max<std::int64_t>(h.ValuesPerStep(), 1);
     const std::size_t perRow = static_cast<std::size_t>(perStep) * h.items.size();
+    fileio::FileIdentity csvIdentity;
     if (!o.from.empty()) {
-        std::string error;
-        const auto csv = ReadCsv(o.from, error);
-        if (!csv)
-            return Fail(error);
-        if (csv->rows.empty())
-            return Fail(o.from + ": the file holds no values");
-        for (std::size_t r = 0; r < csv->rows.size(); ++r)
-            if (csv->rows[r].size() != perRow)
-                return Fail(o.from + ":" + std::to_string(csv->lines[r]) + ": " +
-                            std::to_string(csv->rows[r].size()) + " values where a time step holds " +
-                            std::to_string(perRow));
-        if (steps >= 0 && steps != static_cast<std::int64_t>(csv->rows.size()))
+        std::int64_t rows = 0;
+        if (auto e = CheckCsv(o.from, perRow, rows, start, step, csvIdentity))
+            return *e;
+        if (steps >= 0 && steps != rows)
             return Fail("--steps " + std::to_string(steps) + ": " + o.from + " holds " +
-                        std::to_string(csv->rows.size()) + " rows");
-        steps = static_cast<std::int64_t>(csv->rows.size());
-        if (!csv->times.empty()) {
-            const double t0 = csv->times.front();
-            if (!start)
-                start = static_cast<std::int64_t>(std::floor(t0));
-            if (!step && csv->times.size() > 1)
-                step = csv->times[1] - t0;
-            for (std::size_t r = 0; r < csv->times.size(); ++r) {
-                const double expected = static_cast<double>(*start) + (step ? *step : 0) * static_cast<double>(r);
-                if (std::fabs(csv->times[r] - expected) > 1e-6 * std::max(1.0, step ? *step : 1.0))
-                    return Fail(o.from + ":" + std::to_string(csv->lines[r]) +
-                                ": the times do not follow the start and step of the file");
-            }
-        }
-        for (const auto& row : csv->rows)
-            values.insert(values.end(), row.begin(), row.end());
+                        std::to_string(rows) + " rows");
+        steps = rows;
     }
     if (!start)
         return Fail("--start is needed (or a time column in the CSV file)");
@@ -370,41 +301,99 @@ int New(const NewOptions& o) {
     h.time.steps = steps;
     if (const std::string problem = datafile::CheckHeader(h); !problem.empty())
         return Fail(problem);
+    // The values go straight from the CSV (read a second time) or as zeros into the writer.
+    datafile::CsvReader csv;
+    std::optional<std::string> csvProblem;
+    datafile::ValueSource values;
     if (o.from.empty()) {
         const double total = static_cast<double>(steps) * static_cast<double>(perRow);
         if (total > 1e8)
             return Fail("a file of " + std::to_string(static_cast<long long>(total)) +
                         " zeros is not written; give the values with --from");
-        values.assign(static_cast<std::size_t>(total), 0.0);
-    }
-    if (o.output == "-") {
-        return PrintStdout(datafile::FormatDataFile(h, values)) ? kExitOk : kExitError;
+        values = [left = static_cast<std::size_t>(total)](double* out, std::size_t n) mutable {
+            n = std::min(n, left);
+            std::fill_n(out, n, 0.0);
+            left -= n;
+            return n;
+        };
+    } else {
+        if (const auto error = csv.Open(o.from))
+            return Fail(error->ToString());
+        if (!(csv.Identity() == csvIdentity))
+            return Fail(o.from + ": " + fileio::kChangedReason);
+        values = [&, at = std::size_t{0}](double* out, std::size_t n) mutable {
+            std::size_t k = 0;
+            while (k < n) {
+                if (at == csv.Values().size()) {
+                    at = 0;
+                    if (!csv.Next()) {
+                        if (csv.Fault())
+                            csvProblem = csv.Fault()->ToString();
+                        break;
+                    }
+                    if (csv.Values().size() != perRow) {
+                        csvProblem = o.from + ": " + fileio::kChangedReason;
+                        break;
+                    }
+                }
+                const std::size_t take = std::min(n - k, csv.Values().size() - at);
+                std::copy_n(csv.Values().data() + at, take, out + k);
+                at += take;
+                k += take;
+            }
+            return k;
+        };
     }
     std::string error;
-    if (!datafile::WriteDataFile(o.output, h, values, &error))
+    bool written;
+    if (o.output == "-") {
+        const auto print = [](std::string_view piece) {
+            return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size();
+        };
+        written = datafile::FormatDataFile(h, values, print, &error);
+        if (!FlushStdout())
+            return kExitError;
+    } else {
+        written = datafile::WriteDataFile(o.output, h, values, &error);
+    }
+    if (csvProblem)
+        return Fail(*csvProblem);
+    if (!written)
         return Fail(error);
     return kExitOk;
 }
 
+// What info tells of a point file, gathered as it is read: the points are not kept.
+struct PointSummary {
+    std::int64_t points = 0, named = 0;
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+};
+
+std::optional<datafile::Error> SummarizePoints(const std::string& file, PointSummary& s) {
+    return datafile::ReadXyz(file, [&s](double x, double y, double z, std::string_view name) {
+        const double p[3] = {x, y, z};
+        for (int a = 0; a < 3; ++a) {
+            if (s.points == 0 || p[a] < s.lo[a])
+                s.lo[a] = p[a];
+            if (s.points == 0 || p[a] > s.hi[a])
+                s.hi[a] = p[a];
+        }
+        ++s.points;
+        s.named += !name.empty();
+    });
+}
+
 int InfoPoints(const std::string& file) {
-    const datafile::XyzResult r = datafile::ReadXyz(file);
-    if (r.error) {
-        std::cerr << r.error->ToString() << "\n";
+    PointSummary s;
+    if (const auto error = SummarizePoints(file, s)) {
+        std::cerr << error->ToString() << "\n";
         return kExitError;
     }
-    std::cout << "kind: point file (xyz)\npoints: " << r.points.size() << "\n";
-    if (!r.points.empty()) {
-        auto range = [&](const char* axis, double datafile::XyzPoint::*m) {
-            const auto [lo, hi] = std::minmax_element(r.points.begin(), r.points.end(),
-                                                      [&](const auto& a, const auto& b) { return a.*m < b.*m; });
-            std::cout << axis << ": " << (*lo).*m << " to " << (*hi).*m << "\n";
-        };
-        range("x", &datafile::XyzPoint::x);
-        range("y", &datafile::XyzPoint::y);
-        range("z", &datafile::XyzPoint::z);
-        const auto named = std::count_if(r.points.begin(), r.points.end(),
-                                         [](const auto& p) { return !p.name.empty(); });
-        std::cout << "named: " << named << "\n";
+    std::cout << "kind: point file (xyz)\npoints: " << s.points << "\n";
+    if (s.points > 0) {
+        for (int a = 0; a < 3; ++a)
+            std::cout << "xyz"[a] << ": " << s.lo[a] << " to " << s.hi[a] << "\n";
+        std::cout << "named: " << s.named << "\n";
     }
     return FlushStdout() ? kExitOk : kExitError;
 }
@@ -458,28 +447,20 @@ int InfoJson(const std::string& file, bool headerOnly) {
         return kExitError;
     };
     if (datafile::KindFromExtension(file) == datafile::Kind::Points) {
-        const datafile::XyzResult r = datafile::ReadXyz(file);
-        if (r.error)
-            return fail(*r.error);
+        PointSummary s;
+        if (const auto error = SummarizePoints(file, s))
+            return fail(*error);
         std::string extent = "null";
-        if (!r.points.empty()) {
+        if (s.points > 0) {
             extent.clear();
-            for (const auto& [axis, member] :
-                 {std::pair{"x", &datafile::XyzPoint::x}, std::pair{"y", &datafile::XyzPoint::y},
-                  std::pair{"z", &datafile::XyzPoint::z}}) {
-                const auto m = member; // clang 14 cannot capture a structured binding
-                const auto [lo, hi] = std::minmax_element(r.points.begin(), r.points.end(),
-                                                          [m](const auto& a, const auto& b) { return a.*m < b.*m; });
-                extent += std::string(extent.empty() ? "{" : ", ") + "\"" + axis + "_min\": " +
-                          JsonNumber((*lo).*m) + ", \"" + axis + "_max\": " + JsonNumber((*hi).*m);
-            }
+            for (int a = 0; a < 3; ++a)
+                extent += std::string(extent.empty() ? "{" : ", ") + "\"" + "xyz"[a] +
+                          "_min\": " + JsonNumber(s.lo[a]) + ", \"" + "xyz"[a] +
+                          "_max\": " + JsonNumber(s.hi[a]);
             extent += "}";
         }
-        const auto named = std::count_if(r.points.begin(), r.points.end(),
-                                         [](const auto& p) { return !p.name.empty(); });
-        std::cout << "  \"messages\": [],\n  \"kind\": \"xyz\",\n  \"points\": "
-                  << r.points.size() << ",\n  \"extent\": " << extent << ",\n  \"named\": " << named
-                  << "\n}\n";
+        std::cout << "  \"messages\": [],\n  \"kind\": \"xyz\",\n  \"points\": " << s.points
+                  << ",\n  \"extent\": " << extent << ",\n  \"named\": " << s.named << "\n}\n";
         return FlushStdout() ? kExitOk : kExitError;
     }
     datafile::Header h;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -53,22 +54,25 @@ std::string FormatNumber(double v) {
 }
 
 // Characters from a buffer or a file, with the line and column of the next one. Files are
-// read in blocks, so that the header of a large file costs one block.
+// read in blocks, so that the header of a large file costs one block; limit (when >= 0)
+// stops a file's reading there, at the size its guard checked.
 class Source {
 public:
     explicit Source(std::string_view text) : m_data(text.data()), m_end(text.size()) {}
-    explicit Source(fileio::InFile& file) : m_file(&file), m_block(1 << 16) {}
+    explicit Source(fileio::InFile& file, std::int64_t limit = -1)
+        : m_file(&file), m_block(1 << 16), m_left(limit) {}
 
     int Get() {
         if (m_pos == m_end && !Refill())
             return EOF;
         const char c = m_data[m_pos++];
         ++m_consumed;
+        // Places stop at the largest int rather than wrap on a file of billions of lines.
         if (c == '\n') {
-            ++m_line;
+            m_line += m_line < INT_MAX;
             m_column = 1;
         } else {
-            ++m_column;
+            m_column += m_column < INT_MAX;
         }
         return static_cast<unsigned char>(c);
     }
@@ -77,6 +81,37 @@ public:
             return EOF;
         return static_cast<unsigned char>(m_data[m_pos]);
     }
+    // The rest of the line into line, without its '\n'; a NUL byte ends it early, kept as its
+    // last character. False at the end of the input, nothing read.
+    bool ReadLine(std::string& line) {
+        line.clear();
+        if (Peek() == EOF)
+            return false;
+        for (;;) {
+            if (m_pos == m_end && !Refill())
+                return true;
+            const char* begin = m_data + m_pos;
+            const std::size_t n = m_end - m_pos;
+            const char* newline = static_cast<const char*>(std::memchr(begin, '\n', n));
+            std::size_t take = newline ? static_cast<std::size_t>(newline - begin) : n;
+            const char* nul = static_cast<const char*>(std::memchr(begin, '\0', take));
+            if (nul)
+                take = static_cast<std::size_t>(nul - begin) + 1;
+            line.append(begin, take);
+            m_pos += take;
+            m_consumed += take;
+            m_column += static_cast<int>(std::min<std::size_t>(take, INT_MAX - m_column));
+            if (nul)
+                return true;
+            if (newline) {
+                ++m_pos;
+                ++m_consumed;
+                m_line += m_line < INT_MAX;
+                m_column = 1;
+                return true;
+            }
+        }
+    }
     int Line() const { return m_line; }
     int Column() const { return m_column; }
     std::size_t Consumed() const { return m_consumed; }
@@ -84,13 +119,19 @@ public:
 
 private:
     bool Refill() {
-        if (!m_file)
+        if (!m_file || m_left == 0)
             return false;
-        const std::ptrdiff_t n = m_file->Read(m_block.data(), m_block.size());
+        std::size_t want = m_block.size();
+        if (m_left > 0)
+            want = static_cast<std::size_t>(
+                std::min<std::int64_t>(m_left, static_cast<std::int64_t>(want)));
+        const std::ptrdiff_t n = m_file->Read(m_block.data(), want);
         if (n <= 0) {
             m_failed = n < 0;
             return false;
         }
+        if (m_left > 0)
+            m_left -= n;
         m_data = m_block.data();
         m_pos = 0;
         m_end = static_cast<std::size_t>(n);
@@ -99,12 +140,22 @@ private:
 
     fileio::InFile* m_file = nullptr;
     std::vector<char> m_block;
+    std::int64_t m_left = -1;
     const char* m_data = nullptr;
     std::size_t m_pos = 0, m_end = 0;
     std::size_t m_consumed = 0;
     int m_line = 1, m_column = 1;
     bool m_failed = false;
 };
+
+// Where a reader meets a NUL byte it stops: no text file holds one, and zeros are what a file
+// cut short and then filled (by a crash, or a copy that sets the size first) holds.
+const char* const kNulInValues = "a NUL byte (0x00) in the values";
+const char* const kNulInComment = "a NUL byte (0x00) in a comment";
+
+// A value longer than this is no number; its first kTokenHead bytes are kept to show it.
+constexpr std::int64_t kMaxNumberLength = 64;
+constexpr std::size_t kTokenHead = 256;
 
 struct Token {
     std::string text;
@@ -124,6 +175,7 @@ private:
     }
     // One line into tokens; false at the end of the input (nothing read).
     bool NextLine(std::vector<Token>& tokens, std::optional<Error>& error);
+    std::optional<Error> Tokenize(std::string_view line, std::vector<Token>& tokens) const;
     std::optional<Error> Keyword(const std::vector<Token>& t);
     std::optional<Error> Finish();
 
@@ -150,6 +202,7 @@ bool HeaderParser::NextLine(std::vector<Token>& tokens, std::optional<Error>& er
         return false;
     m_line = m_src.Line();
     std::string line;
+    bool nulInComment = false;
     for (int c = m_src.Get(); c != EOF && c != '\n'; c = m_src.Get()) {
         if (line.size() >= kMaxHeaderLine) {
             error = Fail(m_line, static_cast<int>(line.size()) + 1,
@@ -158,6 +211,14 @@ bool HeaderParser::NextLine(std::vector<Token>& tokens, std::optional<Error>& er
             return true;
         }
         line += static_cast<char>(c);
+        // Only a comment may hold a NUL byte: anywhere else the line is refused there, not
+        // a whole header line of zeros later.
+        if (c == '\0' && !nulInComment) {
+            if ((error = Tokenize(line, tokens)))
+                return true;
+            tokens.clear();
+            nulInComment = true;
+        }
     }
     if (m_src.Consumed() > kMaxHeaderBytes) {
         error = Fail(m_line, 1,
@@ -167,6 +228,12 @@ bool HeaderParser::NextLine(std::vector<Token>& tokens, std::optional<Error>& er
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
+    error = Tokenize(line, tokens);
+    return true;
+}
+
+std::optional<Error> HeaderParser::Tokenize(std::string_view line,
+                                            std::vector<Token>& tokens) const {
     std::size_t i = 0;
     while (i < line.size()) {
         const char c = line[i];
@@ -180,8 +247,7 @@ bool HeaderParser::NextLine(std::vector<Token>& tokens, std::optional<Error>& er
         t.column = static_cast<int>(i) + 1;
         // A NUL byte would cut a name short wherever it is passed on as C text.
         auto nul = [&](std::size_t at) {
-            error = Fail(m_line, static_cast<int>(at) + 1, "a NUL byte (0x00) in a text");
-            return true;
+            return Fail(m_line, static_cast<int>(at) + 1, "a NUL byte (0x00) in a text");
         };
         if (c == '"') {
             t.quoted = true;
@@ -206,19 +272,16 @@ bool HeaderParser::NextLine(std::vector<Token>& tokens, std::optional<Error>& er
                         const auto u = static_cast<unsigned char>(d);
                         char shown[8];
                         std::snprintf(shown, sizeof shown, u > 32 && u < 127 ? "\\%c" : "\\x%02X", u);
-                        error = Fail(m_line, static_cast<int>(i) - 1,
-                                     std::string("unknown escape \"") + shown +
-                                         "\" in a quoted text (\\\", \\\\, \\n and \\t are known)");
-                        return true;
+                        return Fail(m_line, static_cast<int>(i) - 1,
+                                    std::string("unknown escape \"") + shown +
+                                        "\" in a quoted text (\\\", \\\\, \\n and \\t are known)");
                     }
                     }
                 }
                 t.text += d;
             }
-            if (!closed) {
-                error = Fail(m_line, t.column, "a quoted text is not closed");
-                return true;
-            }
+            if (!closed)
+                return Fail(m_line, t.column, "a quoted text is not closed");
         } else {
             while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '#') {
                 if (line[i] == '\0')
@@ -228,7 +291,7 @@ bool HeaderParser::NextLine(std::vector<Token>& tokens, std::optional<Error>& er
         }
         tokens.push_back(std::move(t));
     }
-    return true;
+    return std::nullopt;
 }
 
 std::optional<Error> HeaderParser::Int(const Token& t, std::int64_t lo, std::int64_t hi,
@@ -238,12 +301,12 @@ std::optional<Error> HeaderParser::Int(const Token& t, std::int64_t lo, std::int
     const char* e = b + t.text.size();
     const auto r = std::from_chars(b, e, v);
     if (t.quoted || r.ec == std::errc::invalid_argument || r.ptr != e)
-        return Fail(m_line, t.column, std::string(what) + " must be a whole number, not \"" +
-                                          t.text + "\"");
+        return Fail(m_line, t.column,
+                    std::string(what) + " must be a whole number, not " + ShowText(t.text));
     if (r.ec == std::errc::result_out_of_range || v < lo || v > hi)
         return Fail(m_line, t.column,
                     std::string(what) + " must lie between " + std::to_string(lo) + " and " +
-                        std::to_string(hi) + ", not " + t.text);
+                        std::to_string(hi) + ", not " + ShowText(t.text));
     out = v;
     return std::nullopt;
 }
@@ -257,7 +320,7 @@ std::optional<Error> HeaderParser::Real(const Token& t, double& out, const char*
     if (t.quoted || s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() ||
         !std::isfinite(v))
         return Fail(m_line, t.column,
-                    std::string(what) + " must be a finite number, not \"" + t.text + "\"");
+                    std::string(what) + " must be a finite number, not " + ShowText(t.text));
     out = v;
     return std::nullopt;
 }
@@ -306,8 +369,8 @@ std::optional<Error> HeaderParser::Keyword(const std::vector<Token>& t) {
         const auto s = ParseDateTime(text);
         if (!s)
             return Fail(m_line, t[1].column,
-                        "the start must be a date and time (yyyy-MM-dd HH:mm:ss), not \"" + text +
-                            "\"");
+                        "the start must be a date and time (yyyy-MM-dd HH:mm:ss), not " +
+                            ShowText(text));
         m_h.time.start = *s;
     } else if (kw == "step") {
         if ((e = once()) || (e = Count(t, 2, "step SECONDS")) ||
@@ -354,7 +417,7 @@ std::optional<Error> HeaderParser::Keyword(const std::vector<Token>& t) {
         }
         if (!q)
             return Fail(m_line, t[2].column,
-                        "unknown unit type \"" + t[2].text + "\" (see docs/data-files.md)");
+                        "unknown unit type " + ShowText(t[2].text) + " (see docs/data-files.md)");
         item.unitType = q->code;
         item.unit = q->units.front().name;
         if (t.size() == 4) {
@@ -366,7 +429,7 @@ std::optional<Error> HeaderParser::Keyword(const std::vector<Token>& t) {
                 for (const UnitInfo& ui : q->units)
                     known += (known.empty() ? "" : ", ") + std::string(ui.name);
                 return Fail(m_line, t[3].column,
-                            "\"" + t[3].text + "\" is not a unit of " + q->name + " (" + known +
+                            ShowText(t[3].text) + " is not a unit of " + q->name + " (" + known +
                                 ")");
             }
             item.unit = u->name;
@@ -409,7 +472,7 @@ std::optional<Error> HeaderParser::Keyword(const std::vector<Token>& t) {
             return e;
         m_h.location = kw == "nodes" ? MeshLocation::Nodes : MeshLocation::Elements;
     } else {
-        return Fail(m_line, t[0].column, "unknown keyword \"" + kw + "\"");
+        return Fail(m_line, t[0].column, "unknown keyword " + ShowText(kw));
     }
     return std::nullopt;
 }
@@ -561,27 +624,38 @@ ValuesResult ParseValuesFrom(Source& src, const std::string& name, const ValuesR
             continue;
         }
         if (c == '#') {
-            while ((c = src.Peek()) != EOF && c != '\n')
+            while ((c = src.Peek()) != EOF && c != '\n') {
+                if (c == '\0') {
+                    r.error = Error{name, src.Line(), src.Column(), kNulInComment};
+                    return r;
+                }
                 src.Get();
+            }
             continue;
         }
         const int line = src.Line();
         const int column = src.Column();
-        token.clear();
-        bool tooLong = false;
-        while ((c = src.Peek()) != EOF && !separator(c) && c != '#') {
-            if (token.size() < 64)
-                token += static_cast<char>(c);
-            else
-                tooLong = true;
-            src.Get();
-        }
         if (r.valuesRead >= total) {
             r.error = Error{name, line, column,
                             "more values than the header announces (" + std::to_string(total) +
                                 ")"};
             return r;
         }
+        // Only the token's beginning is kept: enough for any number, and to show one that is not.
+        token.clear();
+        std::int64_t bytes = 0, characters = 0;
+        while ((c = src.Peek()) != EOF && !separator(c) && c != '#') {
+            if (c == '\0') {
+                r.error = Error{name, src.Line(), src.Column(), kNulInValues};
+                return r;
+            }
+            if (token.size() < kTokenHead)
+                token += static_cast<char>(c);
+            ++bytes;
+            characters += (c & 0xC0) != 0x80;
+            src.Get();
+        }
+        const bool tooLong = bytes > kMaxNumberLength;
         std::string_view s = token;
         if (!s.empty() && s[0] == '+')
             s.remove_prefix(1);
@@ -589,12 +663,11 @@ ValuesResult ParseValuesFrom(Source& src, const std::string& name, const ValuesR
         const auto fc = std::from_chars(s.data(), s.data() + s.size(), v);
         if (tooLong || s.empty() || fc.ptr != s.data() + s.size() ||
             (fc.ec != std::errc() && fc.ec != std::errc::result_out_of_range)) {
-            r.error = Error{name, line, column,
-                            "\"" + token + (tooLong ? "...\"" : "\"") + " is not a number"};
+            r.error = Error{name, line, column, ShowText(token, characters) + " is not a number"};
             return r;
         }
         if (fc.ec == std::errc::result_out_of_range) {
-            r.error = Error{name, line, column, "\"" + token + "\" is out of range"};
+            r.error = Error{name, line, column, ShowText(token) + " is out of range"};
             return r;
         }
         if (point == req.point && slot[static_cast<std::size_t>(item)] >= 0 && step < stepsWanted) {
@@ -705,6 +778,92 @@ std::string Error::ToString() const {
     return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
 }
 
+namespace {
+
+// The length of the UTF-8 character at text[i] (a lead byte of 0xC2 or more), or 0 where
+// the bytes there are not one, or are a C1 control character.
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
+    const unsigned char c = b(0);
+    std::size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        if (c == 0xC2)
+            lo = 0xA0;  // U+0080..U+009F are controls
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0)
+            lo = 0xA0;
+        if (c == 0xED)
+            hi = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0)
+            lo = 0x90;
+        if (c == 0xF4)
+            hi = 0x8F;
+    }
+    if (n == 0 || i + n > text.size() || b(1) < lo || b(1) > hi)
+        return 0;
+    for (std::size_t k = 2; k < n; ++k)
+        if ((b(k) & 0xC0) != 0x80)
+            return 0;
+    return n;
+}
+
+}  // namespace
+
+std::int64_t CountCharacters(std::string_view text) {
+    return static_cast<std::int64_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+std::string ShowText(std::string_view text, std::int64_t characters) {
+    std::string out = "\"";
+    std::size_t i = 0;
+    for (std::int64_t shown = 0; i < text.size() && shown < kShownCharacters; ++shown) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = c < 0x80 ? 1 : Utf8Length(text, i);
+        if (c == 0) {
+            out += "\\0";
+        } else if (c == '\t' || c == '\n' || c == '\r') {
+            out += c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r";
+        } else if (c < 0x20 || c == 0x7F || n == 0) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        } else {
+            if (c == '"' || c == '\\')
+                out += '\\';
+            out.append(text.substr(i, n));
+            i += n;
+            continue;
+        }
+        ++i;
+    }
+    const std::int64_t whole = characters >= 0 ? characters : CountCharacters(text);
+    if (i == text.size() && whole <= CountCharacters(text))
+        return out + '"';
+    return out + "\xE2\x80\xA6\" (" + std::to_string(whole) + " characters)";
+}
+
+std::optional<double> ParseNumber(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    if (!s.empty() && s[0] == '+')
+        s.remove_prefix(1);
+    double v = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size())
+        return std::nullopt;
+    return v;
+}
+
 std::int64_t Header::ValuesPerStep() const {
     switch (kind) {
     case Kind::LineSeries:
@@ -751,10 +910,48 @@ ValuesResult ParseValues(std::string_view text, const std::string& name,
 
 namespace {
 
+// Values from a source, a block at a time.
+class ValueCursor {
+public:
+    explicit ValueCursor(const ValueSource& source) : m_source(source) {}
+
+    bool Has() {
+        if (m_pos < m_end)
+            return true;
+        if (m_done)
+            return false;
+        m_pos = 0;
+        m_end = m_source(m_block.data(), m_block.size());
+        m_done = m_end < m_block.size();
+        return m_end > 0;
+    }
+    double Take() {
+        ++m_taken;
+        return m_block[m_pos++];
+    }
+    std::int64_t Taken() const { return m_taken; }
+
+private:
+    const ValueSource& m_source;
+    std::vector<double> m_block = std::vector<double>(4096);
+    std::size_t m_pos = 0, m_end = 0;
+    std::int64_t m_taken = 0;
+    bool m_done = false;
+};
+
+ValueSource FromVector(const std::vector<double>& values) {
+    return [&values, at = std::size_t{0}](double* out, std::size_t n) mutable {
+        const std::size_t k = std::min(n, values.size() - at);
+        std::copy_n(values.data() + at, k, out);
+        at += k;
+        return k;
+    };
+}
+
 // The file's text in pieces: flush takes out whenever it has grown past a block, and once
-// at the end, so that a large file is never held whole.
-void FormatInto(const Header& h, const std::vector<double>& values, std::string& out,
-                const std::function<void(std::string&)>& flush) {
+// at the end, so that a large file is never held whole. False when flush returned false.
+bool FormatInto(const Header& h, ValueCursor& values, std::string& out,
+                const std::function<bool(std::string&)>& flush) {
     constexpr std::size_t kBlock = 1 << 20;
     out = std::string(h.kindWord.empty() ? KindWord(h.kind) : h.kindWord.c_str()) + " 1\n";
     if (!h.title.empty())
@@ -785,39 +982,82 @@ void FormatInto(const Header& h, const std::vector<double>& values, std::string&
     out += "values\n";
     const std::size_t perStep = static_cast<std::size_t>(std::max<std::int64_t>(h.ValuesPerStep(), 1));
     const std::size_t items = h.items.size();
-    std::size_t i = 0;
-    for (std::int64_t step = 0; step < h.time.steps && i < values.size(); ++step) {
+    for (std::int64_t step = 0; step < h.time.steps && values.Has(); ++step) {
         if (h.kind == Kind::TimeSeries) {
-            for (std::size_t k = 0; k < items && i < values.size(); ++k)
-                out += (k ? " " : "") + FormatNumber(values[i++]);
+            for (std::size_t k = 0; k < items && values.Has(); ++k)
+                out += (k ? " " : "") + FormatNumber(values.Take());
             out += '\n';
+            if (out.size() >= kBlock && !flush(out))
+                return false;
             continue;
         }
         out += "# step " + std::to_string(step + 1) + ": " +
                FormatDateTime(h.time.start + static_cast<std::int64_t>(std::llround(h.time.step * static_cast<double>(step)))) + "\n";
         for (std::size_t k = 0; k < items; ++k) {
-            for (std::size_t p = 0; p < perStep && i < values.size(); ++p) {
-                out += (p ? " " : "") + FormatNumber(values[i++]);
-                if (out.size() >= kBlock)
-                    flush(out);
+            for (std::size_t p = 0; p < perStep && values.Has(); ++p) {
+                out += (p ? " " : "") + FormatNumber(values.Take());
+                if (out.size() >= kBlock && !flush(out))
+                    return false;
             }
             out += '\n';
         }
-        if (out.size() >= kBlock)
-            flush(out);
+        if (out.size() >= kBlock && !flush(out))
+            return false;
     }
-    flush(out);
+    return flush(out);
+}
+
+double ValuesAnnounced(const Header& h) {
+    return static_cast<double>(h.time.steps) * static_cast<double>(h.items.size()) *
+           static_cast<double>(h.ValuesPerStep());
+}
+
+// The whole file through flush; false with error set when the values are not those the
+// header announces, false with error empty when flush stopped.
+bool WriteChecked(const Header& h, const ValueSource& source,
+                  const std::function<bool(std::string&)>& flush, std::string* error) {
+    ValueCursor values(source);
+    std::string out;
+    if (!FormatInto(h, values, out, flush))
+        return false;
+    const double expected = ValuesAnnounced(h);
+    std::string problem;
+    if (static_cast<double>(values.Taken()) < expected)
+        problem = "the values end after " + std::to_string(values.Taken()) + " of the " +
+                  FormatNumber(expected) + " the header announces";
+    else if (values.Has())
+        problem = "more values than the " + FormatNumber(expected) + " the header announces";
+    if (problem.empty())
+        return true;
+    if (error)
+        *error = std::move(problem);
+    return false;
 }
 
 }  // namespace
 
 std::string FormatDataFile(const Header& h, const std::vector<double>& values) {
     std::string out, whole;
-    FormatInto(h, values, out, [&whole](std::string& piece) {
+    const ValueSource source = FromVector(values);
+    ValueCursor cursor(source);
+    FormatInto(h, cursor, out, [&whole](std::string& piece) {
         whole += piece;
         piece.clear();
+        return true;
     });
     return whole;
+}
+
+bool FormatDataFile(const Header& h, const ValueSource& values,
+                    const std::function<bool(std::string_view)>& write, std::string* error) {
+    if (error)
+        error->clear();
+    const auto flush = [&](std::string& piece) {
+        const bool ok = write(piece);
+        piece.clear();
+        return ok;
+    };
+    return WriteChecked(h, values, flush, error);
 }
 
 std::string CheckHeader(const Header& h) {
@@ -832,6 +1072,23 @@ std::string CheckHeader(const Header& h) {
 
 bool WriteDataFile(const std::string& path, const Header& header, const std::vector<double>& values,
                    std::string* error) {
+    if (std::string problem = CheckHeader(header); !problem.empty()) {
+        if (error)
+            *error = std::move(problem);
+        return false;
+    }
+    const double expected = ValuesAnnounced(header);
+    if (static_cast<double>(values.size()) != expected) {
+        if (error)
+            *error = "the header announces " + FormatNumber(expected) + " values but " +
+                     std::to_string(values.size()) + " are given";
+        return false;
+    }
+    return WriteDataFile(path, header, FromVector(values), error);
+}
+
+bool WriteDataFile(const std::string& path, const Header& header, const ValueSource& values,
+                   std::string* error) {
     auto fail = [&](std::string message) {
         if (error)
             *error = std::move(message);
@@ -839,21 +1096,18 @@ bool WriteDataFile(const std::string& path, const Header& header, const std::vec
     };
     if (std::string problem = CheckHeader(header); !problem.empty())
         return fail(problem);
-    const double expected = static_cast<double>(header.time.steps) *
-                            static_cast<double>(header.items.size()) *
-                            static_cast<double>(header.ValuesPerStep());
-    if (static_cast<double>(values.size()) != expected)
-        return fail("the header announces " + FormatNumber(expected) + " values but " +
-                    std::to_string(values.size()) + " are given");
     fileio::AtomicWriter writer;
     std::optional<fileio::Failure> failure = writer.Open(path);
-    std::string out;
-    if (!failure)
-        FormatInto(header, values, out, [&](std::string& piece) {
-            if (!failure)
-                failure = writer.Write(piece);
-            piece.clear();
-        });
+    if (failure)
+        return fail(path + ": " + failure->SystemText());
+    std::string problem;
+    const bool written = WriteChecked(header, values, [&](std::string& piece) {
+        failure = writer.Write(piece);
+        piece.clear();
+        return !failure;
+    }, &problem);
+    if (!written && !failure)
+        return fail(problem);  // nothing committed: the target stays as it was
     if (!failure)
         failure = writer.Commit();
     if (failure)
@@ -985,81 +1239,312 @@ std::string DescribeUnitType(long unitType) {
 
 // --- point files ------------------------------------------------------------------------
 
-XyzResult ParseXyz(std::string_view text, const std::string& name) {
+namespace {
+
+// One line of a point file (its '\n' left off): whether it holds a point, or the error. A
+// line that a NUL byte cut short always ends in an error, at the NUL.
+std::optional<Error> ParsePointLine(std::string_view l, int line, const std::string& file,
+                                    double (&xyz)[3], std::string_view& pointName, bool& point) {
+    point = false;
+    if (!l.empty() && l.back() == '\r')
+        l.remove_suffix(1);
+    std::size_t i = 0;
+    auto skip = [&] {
+        while (i < l.size() && (l[i] == ' ' || l[i] == '\t' || l[i] == ','))
+            ++i;
+    };
+    auto fail = [&](std::size_t at, std::string message) {
+        return Error{file, line, static_cast<int>(std::min<std::size_t>(at, INT_MAX - 1)) + 1,
+                     std::move(message)};
+    };
+    skip();
+    if (i < l.size() && l[i] == '#') {
+        if (const std::size_t nul = l.find('\0', i); nul != std::string_view::npos)
+            return fail(nul, kNulInComment);
+        return std::nullopt;
+    }
+    if (i == l.size())
+        return std::nullopt;
+    for (int c = 0; c < 3; ++c) {
+        skip();
+        std::size_t j = i;
+        while (j < l.size() && l[j] != ' ' && l[j] != '\t' && l[j] != ',')
+            ++j;
+        const std::string_view token = l.substr(i, j - i);
+        if (const std::size_t nul = token.find('\0'); nul != std::string_view::npos)
+            return fail(i + nul, kNulInValues);
+        std::string_view s = token;
+        if (!s.empty() && s[0] == '+')
+            s.remove_prefix(1);
+        const auto fc = std::from_chars(s.data(), s.data() + s.size(), xyz[c]);
+        if (s.empty() || fc.ec != std::errc() || fc.ptr != s.data() + s.size() ||
+            !std::isfinite(xyz[c]))
+            return fail(i, std::string("expected \"x y z name\" (name optional): ") +
+                               (s.empty() ? std::string("the ") + "xyz"[c] + " value is missing"
+                                          : ShowText(token) + " is not a number"));
+        i = j;
+    }
+    skip();
+    std::string_view rest = l.substr(i);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
+        rest.remove_suffix(1);
+    if (const std::size_t nul = rest.find('\0'); nul != std::string_view::npos)
+        return fail(i + nul, "a NUL byte (0x00) in the point's name");
+    pointName = rest;
+    point = true;
+    return std::nullopt;
+}
+
+std::optional<Error> ScanPoints(Source& src, const std::string& file, const XyzVisitor& visit) {
+    std::string text;
+    double xyz[3];
+    std::string_view pointName;
+    bool point = false;
+    for (int line = src.Line(); src.ReadLine(text); line = src.Line()) {
+        if (std::optional<Error> e = ParsePointLine(text, line, file, xyz, pointName, point))
+            return e;
+        if (point)
+            visit(xyz[0], xyz[1], xyz[2], pointName);
+    }
+    if (src.ReadFailed())
+        return Error{file, src.Line(), src.Column(), "the file cannot be read to its end"};
+    return std::nullopt;
+}
+
+// Line breaks before the first NUL byte: one more is as many points as text can hold, so
+// that the arrays are made once at their size rather than grown by doubling.
+std::size_t LineBreaks(std::string_view text) {
+    const std::string_view before = text.substr(0, text.find('\0'));
+    return static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+}
+
+XyzResult CollectPoints(std::size_t capacity,
+                        const std::function<std::optional<Error>(const XyzVisitor&)>& scan) {
     XyzResult r;
-    int line = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        ++line;
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view l = text.substr(pos, end - pos);
-        pos = end + 1;
-        if (!l.empty() && l.back() == '\r')
-            l.remove_suffix(1);
-        std::size_t i = 0;
-        auto skip = [&] {
-            while (i < l.size() && (l[i] == ' ' || l[i] == '\t' || l[i] == ','))
-                ++i;
-        };
-        skip();
-        if (i == l.size() || l[i] == '#')
-            continue;
-        XyzPoint p;
-        double* coords[] = {&p.x, &p.y, &p.z};
-        for (int c = 0; c < 3; ++c) {
-            skip();
-            std::size_t j = i;
-            while (j < l.size() && l[j] != ' ' && l[j] != '\t' && l[j] != ',')
-                ++j;
-            std::string_view s = l.substr(i, j - i);
-            if (!s.empty() && s[0] == '+')
-                s.remove_prefix(1);
-            const auto fc = std::from_chars(s.data(), s.data() + s.size(), *coords[c]);
-            if (s.empty() || fc.ec != std::errc() || fc.ptr != s.data() + s.size() ||
-                !std::isfinite(*coords[c])) {
-                r.error = Error{name, line, static_cast<int>(i) + 1,
-                                std::string("expected \"x y z name\" (name optional): ") +
-                                    (s.empty() ? "the " + std::string(c == 0 ? "x" : c == 1 ? "y" : "z") +
-                                                     " value is missing"
-                                               : "\"" + std::string(l.substr(i, j - i)) +
-                                                     "\" is not a number")};
-                r.points.clear();
-                return r;
-            }
-            i = j;
-        }
-        skip();
-        std::string_view rest = l.substr(i);
-        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
-            rest.remove_suffix(1);
-        if (const std::size_t nul = rest.find('\0'); nul != std::string_view::npos) {
-            r.error = Error{name, line, static_cast<int>(rest.data() - l.data() + nul) + 1,
-                            "a NUL byte (0x00) in the point's name"};
-            r.points.clear();
-            return r;
-        }
-        p.name = std::string(rest);
-        r.points.push_back(std::move(p));
+    r.x.reserve(capacity);
+    r.y.reserve(capacity);
+    r.z.reserve(capacity);
+    r.error = scan([&r](double x, double y, double z, std::string_view name) {
+        if (!name.empty())
+            r.AddName(r.x.size(), name);
+        r.x.push_back(x);
+        r.y.push_back(y);
+        r.z.push_back(z);
+    });
+    if (r.error) {
+        std::optional<Error> e = std::move(r.error);
+        r = XyzResult();
+        r.error = std::move(e);
     }
     return r;
 }
 
-XyzResult ReadXyz(const std::string& path) {
-    XyzResult r;
-    fileio::InFile file;
-    if ((r.error = OpenFile(file, path, fileio::kPointFiles)))
-        return r;
-    std::string text(static_cast<std::size_t>(file.Size()), '\0');
-    const std::ptrdiff_t n = file.Read(text.data(), text.size());
-    if (n < 0) {
-        r.error = Error{path, 0, 0, "the file cannot be read to its end"};
-        return r;
-    }
-    // A file that shrank while it was read holds only what was read.
-    text.resize(static_cast<std::size_t>(n));
-    return ParseXyz(text, path);
+}  // namespace
+
+std::string_view XyzResult::Name(std::size_t point) const {
+    const auto it = std::lower_bound(m_named.begin(), m_named.end(), point);
+    if (it == m_named.end() || *it != point)
+        return {};
+    const std::size_t k = static_cast<std::size_t>(it - m_named.begin());
+    const std::size_t begin = k ? m_nameEnds[k - 1] : 0;
+    return std::string_view(m_names).substr(begin, m_nameEnds[k] - begin);
 }
+
+void XyzResult::AddName(std::size_t point, std::string_view name) {
+    m_named.push_back(point);
+    m_names.append(name);
+    m_nameEnds.push_back(m_names.size());
+}
+
+std::optional<Error> ParseXyz(std::string_view text, const std::string& name,
+                              const XyzVisitor& visit) {
+    Source src(text);
+    return ScanPoints(src, name, visit);
+}
+
+std::optional<Error> ReadXyz(const std::string& path, const XyzVisitor& visit) {
+    fileio::InFile file;
+    if (std::optional<Error> e = OpenFile(file, path, fileio::kPointFiles))
+        return e;
+    // At most the size the guard saw, should the file grow meanwhile.
+    Source src(file, file.Size());
+    return ScanPoints(src, path, visit);
+}
+
+XyzResult ParseXyz(std::string_view text, const std::string& name) {
+    return CollectPoints(LineBreaks(text) + 1, [&](const XyzVisitor& visit) {
+        return ParseXyz(text, name, visit);
+    });
+}
+
+XyzResult ReadXyz(const std::string& path) {
+    // A first reading only counts the lines (up to a NUL byte, where the second stops).
+    std::size_t lines = 0;
+    {
+        fileio::InFile file;
+        if (std::optional<Error> e = OpenFile(file, path, fileio::kPointFiles)) {
+            XyzResult r;
+            r.error = std::move(e);
+            return r;
+        }
+        std::vector<char> block(1 << 16);
+        for (std::int64_t left = file.Size(); left > 0;) {
+            const auto want = std::min<std::int64_t>(left, static_cast<std::int64_t>(block.size()));
+            const std::ptrdiff_t n = file.Read(block.data(), static_cast<std::size_t>(want));
+            if (n <= 0)
+                break;
+            const std::string_view part(block.data(), static_cast<std::size_t>(n));
+            lines += LineBreaks(part);
+            if (part.find('\0') != std::string_view::npos)
+                break;
+            left -= n;
+        }
+    }
+    return CollectPoints(lines + 1, [&](const XyzVisitor& visit) { return ReadXyz(path, visit); });
+}
+
+// --- CSV files -------------------------------------------------------------------------
+
+struct CsvReader::State {
+    std::string name;
+    fileio::InFile file;
+    std::optional<Source> src;
+    std::string text;  // the line being read
+    std::vector<std::pair<std::string_view, int>> cells;
+    std::vector<double> values;
+    double time = 0;
+    int line = 0;
+    bool first = true, times = false;
+    bool row = false;  // the line read holds a row (not a heading, not blank)
+    std::optional<Error> fault;
+
+    bool Fail(int column, std::string message) {
+        fault = Error{name, line, column, std::move(message)};
+        return false;
+    }
+    // The line in text into cells, then Row; false at a fault (a NUL byte cuts the line short).
+    bool Split();
+    // The row of the line split into cells, if it holds one; false at a fault.
+    bool Row(bool delimited);
+};
+
+bool CsvReader::State::Split() {
+    std::string_view l = text;
+    const std::size_t hash = l.find('#');
+    // ReadLine ends a line at a NUL byte: only the last can be one.
+    if (!l.empty() && l.back() == '\0')
+        return Fail(static_cast<int>(std::min<std::size_t>(l.size() - 1, INT_MAX - 1)) + 1,
+                    hash < l.size() ? kNulInComment : kNulInValues);
+    if (!l.empty() && l.back() == '\r')
+        l.remove_suffix(1);
+    if (hash != std::string_view::npos)
+        l = l.substr(0, hash);
+    // Cells are split at commas, semicolons or tabs where the line has them, else at blanks.
+    auto delimiter = [](char c) { return c == ',' || c == ';' || c == '\t'; };
+    const bool delimited = std::any_of(l.begin(), l.end(), delimiter);
+    cells.clear();
+    for (std::size_t i = 0; i <= l.size();) {
+        std::size_t j = i;
+        while (j < l.size() && (delimited ? !delimiter(l[j]) : l[j] != ' '))
+            ++j;
+        std::size_t b = i, e = j;
+        while (b < e && l[b] == ' ')
+            ++b;
+        while (e > b && l[e - 1] == ' ')
+            --e;
+        if (delimited || e > b)
+            cells.emplace_back(l.substr(b, e - b),
+                               static_cast<int>(std::min<std::size_t>(i, INT_MAX - 1)) + 1);
+        i = j + 1;
+    }
+    return Row(delimited);
+}
+
+bool CsvReader::State::Row(bool delimited) {
+    values.clear();
+    row = false;
+    if (cells.empty() || (cells.size() == 1 && cells[0].first.empty()))
+        return true;
+    if (first) {
+        first = false;
+        const bool heading = std::any_of(cells.begin(), cells.end(), [](const auto& c) {
+            return !ParseNumber(c.first) && !ParseDateTime(c.first);
+        });
+        if (heading) {
+            times = EqualsNoCase(cells[0].first, "time");
+            return true;
+        }
+    }
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        // A time in a blank-separated file spans two cells.
+        if (times && c == 0) {
+            std::string when(cells[0].first);
+            if (!delimited && cells.size() > 1 && !ParseDateTime(when) &&
+                ParseDateTime(when + " " + std::string(cells[1].first))) {
+                when += " " + std::string(cells[1].first);
+                ++c;
+            }
+            if (const auto t = ParseDateTime(when))
+                time = static_cast<double>(*t);
+            else if (const auto s = ParseNumber(when))
+                time = *s;
+            else
+                return Fail(cells[0].second,
+                            ShowText(when) + " is neither a date and time nor a number of seconds");
+            continue;
+        }
+        const auto v = ParseNumber(cells[c].first);
+        if (!v)
+            return Fail(cells[c].second, ShowText(cells[c].first) + " is not a number");
+        values.push_back(*v);
+    }
+    row = true;
+    return true;
+}
+
+CsvReader::CsvReader() : m(std::make_unique<State>()) {}
+CsvReader::~CsvReader() = default;
+
+std::optional<Error> CsvReader::Open(const std::string& path) {
+    m = std::make_unique<State>();
+    m->name = path;
+    if (const auto failure = m->file.Open(path, fileio::kCsvFiles)) {
+        m->fault = Error{path, 0, 0, failure->Text()};
+        return m->fault;
+    }
+    m->src.emplace(m->file, m->file.Size());
+    return std::nullopt;
+}
+
+void CsvReader::OpenText(std::string_view text, const std::string& name) {
+    m = std::make_unique<State>();
+    m->name = name;
+    m->src.emplace(text);
+}
+
+bool CsvReader::Next() {
+    State& s = *m;
+    if (s.fault || !s.src)
+        return false;
+    for (;;) {
+        s.line = s.src->Line();
+        if (!s.src->ReadLine(s.text))
+            break;
+        if (!s.Split())
+            return false;
+        if (s.row)
+            return true;
+    }
+    if (s.src->ReadFailed())
+        s.Fail(s.src->Column(), "the file cannot be read to its end");
+    return false;
+}
+
+const std::vector<double>& CsvReader::Values() const { return m->values; }
+bool CsvReader::HasTimes() const { return m->times; }
+double CsvReader::Time() const { return m->time; }
+int CsvReader::Line() const { return m->line; }
+const std::optional<Error>& CsvReader::Fault() const { return m->fault; }
+const fileio::FileIdentity& CsvReader::Identity() const { return m->file.Identity(); }
 
 }  // namespace datafile

@@ -6,8 +6,11 @@
 // costs no more than checking a small one.
 #pragma once
 
+#include "fileio/GuardedFile.h"
+
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +37,19 @@ struct Error {
     std::string message;
     std::string ToString() const;
 };
+
+// Text from a file as a message quotes it: in double quotes, control bytes and bytes that are
+// not UTF-8 escaped (\0, \t, \x01, ...), so that nothing reaches a terminal raw; a text of
+// more than kShownCharacters characters is cut, and its length follows:
+// "1.0000000000…" (10485760 characters). characters: the whole text's length when text is
+// only its beginning (as a reader that does not hold a huge token keeps it).
+constexpr std::int64_t kShownCharacters = 40;
+std::string ShowText(std::string_view text, std::int64_t characters = -1);
+// Characters of UTF-8 text (bytes that do not continue a character).
+std::int64_t CountCharacters(std::string_view text);
+
+// A number as a spreadsheet writes it: blanks around it and a leading '+' allowed.
+std::optional<double> ParseNumber(std::string_view text);
 
 struct Item {
     std::string name;
@@ -127,6 +143,17 @@ std::string FormatDataFile(const Header& header, const std::vector<double>& valu
 bool WriteDataFile(const std::string& path, const Header& header,
                    const std::vector<double>& values, std::string* error);
 
+// Values handed to a writer piece by piece, in the file's order, so that they need not be
+// held whole: fills up to n values and returns how many; fewer than n only at their end.
+using ValueSource = std::function<std::size_t(double* values, std::size_t n)>;
+// As above; the source must give exactly the values the header announces.
+bool WriteDataFile(const std::string& path, const Header& header, const ValueSource& values,
+                   std::string* error);
+// The file's text in pieces to write, which returns false to stop; false with error set
+// when the values do not match the header or write stopped.
+bool FormatDataFile(const Header& header, const ValueSource& values,
+                    const std::function<bool(std::string_view)>& write, std::string* error);
+
 // "25 time steps of 1 h from 2024-01-01 00:00:00 to 2024-01-02 00:00:00".
 std::string DescribeTimeAxis(const TimeAxis& time);
 // Where a step's values lie: "one value per item and step", "4 points on the line",
@@ -142,16 +169,65 @@ std::string FormatDateTime(std::int64_t seconds);
 // A number of seconds as "30 s", "1.5 h", "2 days" for messages.
 std::string FormatDuration(double seconds);
 
-// A point file: lines "x y z name", the name optional.
-struct XyzPoint {
-    double x = 0, y = 0, z = 0;
-    std::string name;
-};
+// A point file: lines "x y z name", the name optional. The coordinates are held in flat
+// arrays and names only for the points that have one, so that a large file takes about
+// 24 bytes a point.
 struct XyzResult {
-    std::vector<XyzPoint> points;
-    std::optional<Error> error;
+    std::vector<double> x, y, z;
+    std::optional<Error> error;  // when set, nothing else is
+
+    std::size_t Size() const { return x.size(); }
+    std::size_t NamedCount() const { return m_named.size(); }
+    // The point's name; empty where the file gives none.
+    std::string_view Name(std::size_t point) const;
+    void AddName(std::size_t point, std::string_view name);  // points in ascending order
+
+private:
+    std::vector<std::size_t> m_named;     // points that have a name, ascending
+    std::vector<std::size_t> m_nameEnds;  // where each one's name ends in m_names
+    std::string m_names;
 };
 XyzResult ReadXyz(const std::string& path);
 XyzResult ParseXyz(std::string_view text, const std::string& name);
+
+// Every point in the file's order, to visit, without holding them (name is empty where the
+// line gives none); the first fault ends the reading and is returned.
+using XyzVisitor = std::function<void(double x, double y, double z, std::string_view name)>;
+std::optional<Error> ReadXyz(const std::string& path, const XyzVisitor& visit);
+std::optional<Error> ParseXyz(std::string_view text, const std::string& name,
+                              const XyzVisitor& visit);
+
+// The values of a CSV file (mudsetup datafile new --from), row by row, so that a file is
+// never held whole: one row a line, cells split at commas, semicolons or tabs where a line
+// has them, else at blanks; '#' starts a comment. A first row that is not numbers is a
+// heading, and one whose first cell is "time" makes the first column the rows' times
+// (dates, or seconds since 1970).
+class CsvReader {
+public:
+    CsvReader();
+    ~CsvReader();
+    CsvReader(const CsvReader&) = delete;
+    CsvReader& operator=(const CsvReader&) = delete;
+
+    // A file, through the guards of CSV files; the error without a line when it cannot be read.
+    std::optional<Error> Open(const std::string& path);
+    // Text in memory; name is used in messages.
+    void OpenText(std::string_view text, const std::string& name);
+    // The next row; false at the end of the values or at a fault (Fault()).
+    bool Next();
+
+    // The row's values, its time left out.
+    const std::vector<double>& Values() const;
+    bool HasTimes() const;
+    double Time() const;  // seconds since 1970, when HasTimes()
+    int Line() const;
+    const std::optional<Error>& Fault() const;
+    // The file read, to tell whether another program changed it between two readings.
+    const fileio::FileIdentity& Identity() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m;
+};
 
 }  // namespace datafile

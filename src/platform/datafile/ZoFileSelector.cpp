@@ -190,8 +190,9 @@ bool CZoFileSelector::CanAssign(const datafile::Header& h, int request, int item
     const CZoItemRequest& r = Request(request);
     if (r.Accepts(item.unitType))
         return true;
-    return fail(FormatString("item %d \"%s\" is a %s; \"%s\" needs %s", itemNumber,
-                             item.name.c_str(), ZoUnitTypeName(item.unitType).c_str(),
+    return fail(FormatString("item %d %s is a %s; \"%s\" needs %s", itemNumber,
+                             datafile::ShowText(item.name).c_str(),
+                             ZoUnitTypeName(item.unitType).c_str(),
                              r.Description().c_str(), r.AcceptedText().c_str()));
 }
 

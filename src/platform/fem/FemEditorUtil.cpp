@@ -10,23 +10,19 @@ bool CFemEditorUtil::ImportXYZ(const CString& file, std::vector<double>& x, std:
 bool CFemEditorUtil::ImportXYZ(const CString& file, std::vector<double>& x, std::vector<double>& y,
                                std::vector<double>& z, std::vector<CString>& names, bool,
                                CString* error) {
-    const datafile::XyzResult r = datafile::ReadXyz(file);
+    datafile::XyzResult r = datafile::ReadXyz(file);
     if (r.error) {
         if (error)
             *error = r.error->ToString();
         return false;
     }
-    std::vector<double> xs, ys, zs;
-    std::vector<CString> ns;
-    for (const datafile::XyzPoint& p : r.points) {
-        xs.push_back(p.x);
-        ys.push_back(p.y);
-        zs.push_back(p.z);
-        ns.push_back(p.name);
-    }
-    x = std::move(xs);
-    y = std::move(ys);
-    z = std::move(zs);
+    std::vector<CString> ns(r.Size());
+    for (std::size_t i = 0; i < ns.size(); ++i)
+        if (const std::string_view name = r.Name(i); !name.empty())
+            ns[i] = std::string(name);
+    x = std::move(r.x);
+    y = std::move(r.y);
+    z = std::move(r.z);
     names = std::move(ns);
     return true;
 }

@@ -10,6 +10,7 @@ namespace fs = std::filesystem;
 using testsupport::ReadFile;
 using Result = testsupport::CliResult;
 using DatafileCli = testsupport::CliTest;
+using namespace std::literals;
 
 TEST_F(DatafileCli, NewFromACsvWithTimesAndInfoShowsIt) {
     Write("tide.csv",
@@ -121,4 +122,64 @@ TEST_F(DatafileCli, TheExampleDataFilesAreValidAndCoverTheExamplePeriod) {
                 << r.out;
         }
     }
+}
+
+TEST_F(DatafileCli, FilesCutShortAndFilledWithZerosAreRefusedAtTheFirstZero) {
+    std::string series = "qrd0 1\nstart 2024-01-01 00:00\nstep 60\nsteps 1000\nitems 1\nitem a 100000\nvalues\n";
+    for (int i = 0; series.size() < 1000; ++i)
+        series += "1.2" + std::to_string(i) + "\n";
+    series.resize(1000);  // within line 155, before its fourth character
+    Write("cut.qrd0", series);
+    Write("cut.csv", "level\n1.5\n2.\0\0"s);
+    Write("cut.xyz", "1 2 3 quay\n4 5 6 qu\0\0"s);
+    std::error_code failed;
+    fs::resize_file(dir / "cut.qrd0", 3ull << 30, failed);  // sparse where the file system allows
+    if (failed)
+        fs::resize_file(dir / "cut.qrd0", 1 << 20);
+    const struct {
+        const char* args;
+        const char* err;
+    } cases[] = {
+        {"datafile info cut.qrd0", "cut.qrd0:155:4: a NUL byte (0x00) in the values\n"},
+        {"datafile info --header-only cut.qrd0", ""},
+        {"datafile info cut.xyz", "cut.xyz:2:9: a NUL byte (0x00) in the point's name\n"},
+        {"datafile new qrd0 --item a:100000 --start 2024-01-01T00:00 --step 60 --from cut.csv -o x.qrd0",
+         "mudsetup: cut.csv:3:3: a NUL byte (0x00) in the values\n"},
+    };
+    for (const auto& c : cases) {
+        // A reader that went on through the zeros would take minutes, not a moment.
+        const Result r = Mudsetup(c.args, "timeout 20 ");
+        EXPECT_EQ(r.exitCode, *c.err ? 2 : 0) << c.args;
+        EXPECT_EQ(r.err, c.err) << c.args;
+    }
+    const Result json = Mudsetup("datafile info --json cut.qrd0", "timeout 20 ");
+    EXPECT_EQ(json.exitCode, 2);
+    EXPECT_NE(json.out.find("\"line\": 155, \"column\": 4"), std::string::npos) << json.out;
+    EXPECT_FALSE(fs::exists(dir / "x.qrd0"));
+}
+
+TEST_F(DatafileCli, NewFromALargeCsvWritesTheSameToAFileAndToStandardOutput) {
+    // Times one minute apart, in seconds since 1970.
+    std::string csv = "time,value\n";
+    for (int i = 0; i < 20000; ++i)
+        csv += std::to_string(1704067200 + 60 * i) + "," + std::to_string(i * 0.25) + "\n";
+    Write("big.csv", csv);
+    Result r = Mudsetup("datafile new qrd0 --item v:100000 --from big.csv -o big.qrd0");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string written = ReadFile(dir / "big.qrd0");
+    r = Mudsetup("datafile new qrd0 --item v:100000 --from big.csv -o -");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, written);
+    EXPECT_NE(written.find("start 2024-01-01 00:00:00\nstep 60\nsteps 20000\n"), std::string::npos);
+    EXPECT_TRUE(written.ends_with("\n4999.75\n"));
+
+    r = Mudsetup("datafile new qrd0 --item v:100000 --steps 3 --from big.csv -o big.qrd0");
+    EXPECT_EQ(r.err, "mudsetup: --steps 3: big.csv holds 20000 rows\n");
+
+    // The times are checked as the rows come: the file is left as it was.
+    csv.insert(csv.find("1704067380"), "1704067330,7\n");
+    Write("big.csv", csv);
+    r = Mudsetup("datafile new qrd0 --item v:100000 --from big.csv -o big.qrd0");
+    EXPECT_EQ(r.err, "mudsetup: big.csv:5: the times do not follow the start and step of the file\n");
+    EXPECT_EQ(ReadFile(dir / "big.qrd0"), written);
 }

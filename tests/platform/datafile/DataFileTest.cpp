@@ -8,9 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -282,22 +286,22 @@ TEST(DataFile, DatesReadStrictlyAndWriteBack) {
 TEST(DataFile, PointFilesTakeXYZAndAnOptionalName) {
     XyzResult r = ParseXyz("# stations\n1 2 3 Cuxhaven pier\n\n4.5,5.5,-6\r\n", "p.xyz");
     ASSERT_FALSE(r.error) << r.error->ToString();
-    ASSERT_EQ(r.points.size(), 2u);
-    EXPECT_EQ(r.points[0].name, "Cuxhaven pier");
-    EXPECT_EQ(r.points[1].z, -6);
-    EXPECT_EQ(r.points[1].name, "");
+    ASSERT_EQ(r.Size(), 2u);
+    EXPECT_EQ(r.Name(0), "Cuxhaven pier");
+    EXPECT_EQ(r.z[1], -6);
+    EXPECT_EQ(r.Name(1), "");
 
     r = ParseXyz("1 2 3\n1 2\n", "p.xyz");
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.error->ToString(), "p.xyz:2:4: expected \"x y z name\" (name optional): the z value is missing");
-    EXPECT_TRUE(r.points.empty());
+    EXPECT_EQ(r.Size(), 0u);
     r = ParseXyz("1 two 3\n", "p.xyz");
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.error->column, 3);
     r = ParseXyz("1 2 3 pier\n1 2 3 a\0b\n"sv, "p.xyz");
     ASSERT_TRUE(r.error);
     EXPECT_EQ(r.error->ToString(), "p.xyz:2:8: a NUL byte (0x00) in the point's name");
-    EXPECT_TRUE(r.points.empty());
+    EXPECT_EQ(r.Size(), 0u);
 }
 
 TEST_F(DataFileDir, FilesOnDiskMissingFoldersAndUnreadable) {
@@ -356,4 +360,310 @@ TEST(DataFile, KindsFromWordsAndExtensions) {
     EXPECT_FALSE(KindFromExtension("x.qrd0/readme"));
     EXPECT_FALSE(KindFromExtension("x.txt"));
     EXPECT_FALSE(KindFromWord("QRD0"));
+}
+
+namespace {
+
+// The reader of each kind of file over text in memory, as one error (or none).
+struct TextReader {
+    const char* name;
+    std::function<std::optional<Error>(std::string_view text)> read;
+};
+
+const TextReader kTextReaders[] = {
+    {"values", [](std::string_view t) { return ParseValues(t, "values", {}).error; }},
+    {"points", [](std::string_view t) { return ParseXyz(t, "f.xyz").error; }},
+    {"csv", [](std::string_view t) -> std::optional<Error> {
+         CsvReader csv;
+         csv.OpenText(t, "f.csv");
+         while (csv.Next()) {
+         }
+         return csv.Fault();
+     }},
+};
+
+const TextReader& Reader(std::string_view name) {
+    for (const TextReader& r : kTextReaders)
+        if (r.name == name)
+            return r;
+    throw std::logic_error("no such reader");
+}
+
+// Bytes this process has read from files so far (Linux); -1 where that is not told.
+std::int64_t BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::int64_t n = 0;
+    while (io >> key >> n)
+        if (key == "rchar:")
+            return n;
+    return -1;
+}
+
+bool HasRawControlBytes(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return u < 0x20 || u == 0x7F;
+    });
+}
+
+}  // namespace
+
+TEST(DataFile, ANulByteStopsEveryReaderAtItsPlace) {
+    const std::string series = Text("qrd0", "", 3);  // values from line 8
+    const std::string grid = Text("qrd2", "grid 2 1\n");
+    struct Case {
+        const char* reader;
+        std::string text;
+        int line, column;
+        const char* message;
+    };
+    const Case cases[] = {
+        // Cut within a value, between values, in a comment; then zeros.
+        {"values", series + "1.5\n2.2\0\0\0"s, 9, 4, "a NUL byte (0x00) in the values"},
+        {"values", series + "1.5 \0\0"s, 8, 5, "a NUL byte (0x00) in the values"},
+        {"values", series + "1 # note\0\0\n2\n3\n"s, 8, 9, "a NUL byte (0x00) in a comment"},
+        {"values", grid + "1 2\n3 4\0"s, 10, 4, "a NUL byte (0x00) in the values"},
+        // Cut within the header: at the NUL, not a whole header line later.
+        {"values", "qrd0 1\nstart 2024-01-01 00:00\nst\0\0\0"s, 3, 3, "a NUL byte (0x00) in a text"},
+        {"values", "qrd0 1\n\"ti\0"s + std::string(100000, '\0'), 2, 4, "a NUL byte (0x00) in a text"},
+        {"points", "1 2 3\n4 5.\0\0"s, 2, 5, "a NUL byte (0x00) in the values"},
+        {"points", "1 2 3\n# survey\0\0"s, 2, 9, "a NUL byte (0x00) in a comment"},
+        {"points", "1 2 3 quay\0\0"s, 1, 11, "a NUL byte (0x00) in the point's name"},
+        {"points", "\0"s, 1, 1, "a NUL byte (0x00) in the values"},
+        {"csv", "time,level\n2024-01-01 00:00,1\n2024-01-01 01:00,2\0\0"s, 3, 19, "a NUL byte (0x00) in the values"},
+        {"csv", "1\n2 # checked\0"s, 2, 12, "a NUL byte (0x00) in a comment"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Error> e = Reader(c.reader).read(c.text);
+        ASSERT_TRUE(e) << c.reader << ": " << c.text;
+        EXPECT_EQ(e->line, c.line) << e->ToString();
+        EXPECT_EQ(e->column, c.column) << e->ToString();
+        EXPECT_EQ(e->message, c.message) << e->ToString();
+    }
+    // A comment of the header may hold one, as before.
+    EXPECT_FALSE(ParseValues(series.substr(0, 7) + "# \0\n"s + series.substr(7) + "1 2 3\n", "f.qrd0", {}).error);
+}
+
+TEST(DataFile, AHugeOrUnprintableTokenIsShownShortAndEscaped) {
+    const std::string huge = "1." + std::string(10485758, '0') + "x";  // 10 MiB and one
+    const std::string hugeShown = "\"1." + std::string(38, '0') + "\xE2\x80\xA6\" (10485761 characters)";
+    struct Case {
+        const char* reader;
+        std::string text;
+        std::string shown;  // as the message quotes it
+    };
+    const std::string series = Text("qrd0", "", 2);
+    const Case cases[] = {
+        {"values", series + "1\n" + huge + "\n", hugeShown + " is not a number"},
+        {"values", series + "1\n\x01\x1b[2J\n", "\"\\x01\\x1B[2J\" is not a number"},
+        {"points", "1 " + huge + " 3\n", hugeShown + " is not a number"},
+        {"csv", "1\n" + huge + "\n", hugeShown + " is not a number"},
+        {"csv", "1\n2\r5\n", "\"2\\r5\" is not a number"},
+        {"values", "qrd0 1\nsteps " + std::string(60000, '9') + "\n",
+         "not \"" + std::string(40, '9') + "\xE2\x80\xA6\" (60000 characters)"},
+        {"values", "qrd0 1\nitem h \"\x1b]0;x\x07\"\n", "unknown unit type \"\\x1B]0;x\\x07\""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<Error> e = Reader(c.reader).read(c.text);
+        ASSERT_TRUE(e) << c.reader;
+        EXPECT_NE(e->message.find(c.shown), std::string::npos) << e->message;
+        EXPECT_LT(e->message.size(), 200u) << c.reader;
+        EXPECT_FALSE(HasRawControlBytes(e->ToString())) << e->message;
+    }
+}
+
+TEST(DataFile, ShowTextKeepsUtf8AndEscapesTheRest) {
+    EXPECT_EQ(ShowText("2x"), "\"2x\"");
+    EXPECT_EQ(ShowText(""), "\"\"");
+    EXPECT_EQ(ShowText("a\0b\t\\\"c"sv), "\"a\\0b\\t\\\\\\\"c\"");
+    EXPECT_EQ(ShowText("Höhe °C"), "\"Höhe °C\"");
+    // Bytes that are no UTF-8 (a lone lead, a C1 control, a surrogate) are shown by their value.
+    EXPECT_EQ(ShowText("a\xC3(\xC2\x9B\xED\xA0\x80"), "\"a\\xC3(\\xC2\\x9B\\xED\\xA0\\x80\"");
+    // Forty characters, then the length: multi-byte characters are not cut.
+    const std::string wide = std::string(39, 'a') + "ää";
+    EXPECT_EQ(ShowText(wide), "\"" + std::string(39, 'a') + "ä\xE2\x80\xA6\" (41 characters)");
+    EXPECT_EQ(ShowText(std::string(40, 'a')), "\"" + std::string(40, 'a') + "\"");
+    // Only a beginning at hand: the whole length is told.
+    EXPECT_EQ(ShowText("1.5", 7000), "\"1.5\xE2\x80\xA6\" (7000 characters)");
+    EXPECT_EQ(CountCharacters("ää1"), 3);
+}
+
+TEST_F(DataFileDir, ASparseFileOfZerosIsRefusedWithoutReadingIt) {
+    // Cut after about 1000 bytes and filled to a size given at once, as a crash or a copy
+    // that sets the size first leaves it.
+    std::string series = Text("qrd0", "", 1000000);
+    for (int i = 0; series.size() < 1000; ++i)
+        series += std::to_string(i) + ".25\n";
+    series.resize(1000);
+    std::string points;
+    for (int i = 0; points.size() < 1000; ++i)
+        points += std::to_string(i) + " 5960800.5 -3.25 p" + std::to_string(i) + "\n";
+    points.resize(1000);
+    std::string csv = "time,level\n";
+    for (int i = 0; csv.size() < 1000; ++i)
+        csv += "2024-01-01 00:00," + std::to_string(i) + "\n";
+    csv.resize(1000);
+    struct Case {
+        std::string path;
+        std::uintmax_t size;
+        std::function<std::optional<Error>(const std::string&)> read;
+    };
+    const Case cases[] = {
+        {Write("cut.qrd0", series), 3ull << 30, [](const std::string& p) { return ReadValues(p, {}).error; }},
+        {Write("cut-header.qrd0", series.substr(0, 32)), 3ull << 30,
+         [](const std::string& p) { return ReadHeader(p).error; }},
+        // Point and CSV files are read up to 1 GB.
+        {Write("cut.xyz", points), (1ull << 30) - 1, [](const std::string& p) { return ReadXyz(p).error; }},
+        {Write("cut.csv", csv), (1ull << 30) - 1, [](const std::string& p) -> std::optional<Error> {
+             CsvReader r;
+             if (auto e = r.Open(p))
+                 return e;
+             while (r.Next()) {
+             }
+             return r.Fault();
+         }},
+    };
+    if (BytesRead() < 0)
+        GTEST_SKIP() << "no /proc/self/io to count the bytes read";
+    for (const Case& c : cases) {
+        std::error_code failed;
+        fs::resize_file(c.path, c.size, failed);
+        struct stat st {};
+        if (failed || ::stat(c.path.c_str(), &st) != 0 || st.st_blocks * 512 > (1 << 24))
+            GTEST_SKIP() << "no sparse files here";
+        const std::int64_t before = BytesRead();
+        const std::optional<Error> e = c.read(c.path);
+        const std::int64_t read = BytesRead() - before;
+        ASSERT_TRUE(e) << c.path;
+        EXPECT_EQ(e->message.find("a NUL byte (0x00)"), 0u) << e->ToString();
+        EXPECT_FALSE(HasRawControlBytes(e->ToString())) << e->ToString();
+        EXPECT_LT(read, 1 << 20) << e->ToString();
+    }
+    // Where the first zero lies.
+    const Error e = *ReadValues(P("cut.qrd0"), {}).error;
+    const std::string_view head(series);
+    EXPECT_EQ(e.line, 1 + std::count(head.begin(), head.end(), '\n'));
+    EXPECT_EQ(e.column, static_cast<int>(head.size() - head.rfind('\n')));
+    // The header alone is read when it ends before the zeros.
+    EXPECT_FALSE(ReadHeader(P("cut.qrd0")).error);
+}
+
+TEST(DataFile, CsvRowsAndTimesReadAsWritten) {
+    struct Row {
+        int line;
+        std::vector<double> values;
+        double time = 0;
+    };
+    struct Case {
+        std::string text;
+        bool times;
+        std::vector<Row> rows;
+    };
+    const double t0 = static_cast<double>(*ParseDateTime("2024-03-01 00:00"));
+    const Case cases[] = {
+        {"Time;Level;Speed\n2024-03-01 00:00:00;1.25;3\n2024-03-01 00:30:00;-0.5;4\n", true,
+         {{2, {1.25, 3}, t0}, {3, {-0.5, 4}, t0 + 1800}}},
+        // Blank-separated: a date and its time are two cells.
+        {"time level\n2024-03-01 00:00 1.5\r\n2024-03-01 00:30 2\n", true,
+         {{2, {1.5}, t0}, {3, {2}, t0 + 1800}}},
+        {"TIME,a\n0,1\n60.5,2\n", true, {{2, {1}, 0}, {3, {2}, 60.5}}},
+        // No heading; blank lines, comments, tabs, signs and blanks around cells.
+        {"1 2\n\n# note\n3   4 # two\n+5\t-6e2\n 7 , 8 \n", false,
+         {{1, {1, 2}}, {4, {3, 4}}, {5, {5, -600}}, {6, {7, 8}}}},
+        {"a,b\n", false, {}},
+    };
+    for (const Case& c : cases) {
+        CsvReader csv;
+        csv.OpenText(c.text, "t.csv");
+        std::vector<Row> rows;
+        while (csv.Next())
+            rows.push_back({csv.Line(), csv.Values(), csv.HasTimes() ? csv.Time() : 0});
+        ASSERT_FALSE(csv.Fault()) << csv.Fault()->ToString();
+        EXPECT_EQ(csv.HasTimes(), c.times) << c.text;
+        ASSERT_EQ(rows.size(), c.rows.size()) << c.text;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].line, c.rows[i].line) << c.text;
+            EXPECT_EQ(rows[i].values, c.rows[i].values) << c.text;
+            EXPECT_EQ(rows[i].time, c.rows[i].time) << c.text;
+        }
+    }
+    const std::pair<const char*, const char*> bad[] = {
+        {"1,2\n1,,2\n", "t.csv:2:3: \"\" is not a number"},
+        {"1\n2 x\n", "t.csv:2:3: \"x\" is not a number"},
+        {"time,a\nyesterday,1\n", "t.csv:2:1: \"yesterday\" is neither a date and time nor a number of seconds"},
+    };
+    for (const auto& [text, message] : bad) {
+        CsvReader csv;
+        csv.OpenText(text, "t.csv");
+        while (csv.Next()) {
+        }
+        ASSERT_TRUE(csv.Fault()) << text;
+        EXPECT_EQ(csv.Fault()->ToString(), message);
+    }
+}
+
+TEST(DataFile, PointsVisitedOrCollectedAlikeWithTheirNames) {
+    std::string text = "# survey\n";
+    for (int i = 0; i < 5000; ++i)
+        text += std::to_string(i) + ", " + std::to_string(i * 0.5) + "\t-" + std::to_string(i % 7) +
+                (i % 3 ? "" : "  st " + std::to_string(i) + " ") + "\n";
+    const XyzResult r = ParseXyz(text, "p.xyz");
+    ASSERT_FALSE(r.error) << r.error->ToString();
+    ASSERT_EQ(r.Size(), 5000u);
+    EXPECT_EQ(r.NamedCount(), 1667u);
+    std::size_t i = 0;
+    const std::optional<Error> e = ParseXyz(text, "p.xyz", [&](double x, double y, double z, std::string_view name) {
+        EXPECT_EQ(x, r.x[i]);
+        EXPECT_EQ(y, r.y[i]);
+        EXPECT_EQ(z, r.z[i]);
+        EXPECT_EQ(name, r.Name(i));
+        EXPECT_EQ(name, i % 3 ? "" : "st " + std::to_string(i));
+        ++i;
+    });
+    EXPECT_FALSE(e);
+    EXPECT_EQ(i, 5000u);
+    EXPECT_EQ(r.y[4999], 2499.5);
+}
+
+TEST_F(DataFileDir, ValuesFromASourceAreWrittenOnlyWhenTheyMatchTheHeader) {
+    datafile::Header h;
+    h.kind = Kind::Grid;
+    h.time.steps = 3;
+    h.time.step = 60;
+    h.columns = 300;
+    h.rows = 200;
+    h.items = {{"Level", 100000, "m"}};
+    std::vector<double> values(180000);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<double>(i) / 7;
+    auto source = [&](std::size_t count) {
+        return [&values, count, at = std::size_t{0}](double* out, std::size_t n) mutable {
+            n = std::min(n, count - at);
+            for (std::size_t k = 0; k < n; ++k)
+                out[k] = at + k < values.size() ? values[at + k] : 1;
+            at += n;
+            return n;
+        };
+    };
+    // In pieces, as the whole text.
+    std::string text, error;
+    ASSERT_TRUE(FormatDataFile(h, source(values.size()), [&](std::string_view piece) {
+        text += piece;
+        return true;
+    }, &error)) << error;
+    EXPECT_EQ(text, FormatDataFile(h, values));
+    int pieces = 0;
+    EXPECT_FALSE(FormatDataFile(h, source(values.size()), [&](std::string_view) { return ++pieces < 2; }, &error));
+    EXPECT_EQ(error, "");
+
+    const std::string path = Write("g.qrd2", "old");
+    EXPECT_FALSE(WriteDataFile(path, h, source(values.size() - 1), &error));
+    EXPECT_EQ(error, "the values end after 179999 of the 180000 the header announces");
+    EXPECT_FALSE(WriteDataFile(path, h, source(values.size() + 1), &error));
+    EXPECT_EQ(error, "more values than the 180000 the header announces");
+    EXPECT_EQ(testsupport::ReadFile(path), "old");
+    ASSERT_TRUE(WriteDataFile(path, h, source(values.size()), &error)) << error;
+    EXPECT_EQ(testsupport::ReadFile(path), text);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }

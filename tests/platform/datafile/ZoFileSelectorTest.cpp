@@ -194,6 +194,11 @@ TEST_F(Selector, OneHeaderReadForManyItemsOfTheSameFileAndAgainWhenItChanges) {
     EXPECT_FALSE(s.IsQrdFileValid("data/dredger.qrd0", {1, 2, 3, 4}, &error));
     EXPECT_EQ(datafile::HeaderReadCount() - before, 2u);
     EXPECT_NE(error.find("item 4 \"spill\" is a Wave height"), CString::npos) << error;
+    // A name as the file holds it reaches no terminal raw.
+    Write("data/dredger.qrd0", std::string(kDredger).replace(std::string(kDredger).find("item spill 100013 %"), 19,
+                                                             "item \"sp\\till\x1b[31m\" 100084 m"));
+    EXPECT_FALSE(s.IsQrdFileValid("data/dredger.qrd0", {1, 2, 3, 4}, &error));
+    EXPECT_NE(error.find("item 4 \"sp\\till\\x1B[31m\" is a Wave height"), CString::npos) << error;
 
     // A file that disappears is no longer answered from the cache.
     fs::remove(dir / "data" / "dredger.qrd0");

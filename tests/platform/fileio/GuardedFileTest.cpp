@@ -116,7 +116,7 @@ TEST_F(GuardedFiles, EveryReaderRefusesWhatIsNoFileAtOnceAndFollowsLinks) {
     struct Reader {
         const char* name;
         std::string good;  // a file this reader takes, reached through a link
-        const char* hugeSays;
+        const char* hugeSays;  // data files may be that large: their zeros are refused at once
         std::function<std::string(const std::string&)> read;  // empty when read
     };
     auto dataError = [](const std::optional<datafile::Error>& e) { return e ? e->ToString() : ""; };
@@ -126,11 +126,11 @@ TEST_F(GuardedFiles, EveryReaderRefusesWhatIsNoFileAtOnceAndFollowsLinks) {
              const paramfile::ParseResult r = paramfile::ParseFile(p);
              return r.error ? r.error->ToString() : "";
          }},
-        {"data header", Write("good.qrd0", kSeries), "a header line is longer than",
+        {"data header", Write("good.qrd0", kSeries), "a NUL byte (0x00)",
          [&](const std::string& p) { return dataError(datafile::ReadHeader(p).error); }},
-        {"data values", P("good.qrd0"), "a header line is longer than",
+        {"data values", P("good.qrd0"), "a NUL byte (0x00)",
          [&](const std::string& p) { return dataError(datafile::ReadValues(p, {}).error); }},
-        {"selector's check", P("good.qrd0"), "a header line is longer than",
+        {"selector's check", P("good.qrd0"), "a NUL byte (0x00)",
          [&](const std::string& p) { return dataError(datafile::CachedHeader(p)->error); }},
         {"point file", Write("good.xyz", "1 2 3 A\n"), "is 3.0 GB; point files are read up to 1.0 GB",
          [&](const std::string& p) { return dataError(datafile::ReadXyz(p).error); }},
