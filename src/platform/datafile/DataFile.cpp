@@ -1,5 +1,7 @@
 #include "DataFile.h"
 
+#include "fileio/ShownText.h"
+
 #include "fem/UnitUtil.h"
 #include "fileio/GuardedFile.h"
 
@@ -778,75 +780,8 @@ std::string Error::ToString() const {
     return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
 }
 
-namespace {
-
-// The length of the UTF-8 character at text[i] (a lead byte of 0xC2 or more), or 0 where
-// the bytes there are not one, or are a C1 control character.
-std::size_t Utf8Length(std::string_view text, std::size_t i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-    const unsigned char c = b(0);
-    std::size_t n = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-        if (c == 0xC2)
-            lo = 0xA0;  // U+0080..U+009F are controls
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        if (c == 0xE0)
-            lo = 0xA0;
-        if (c == 0xED)
-            hi = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        if (c == 0xF0)
-            lo = 0x90;
-        if (c == 0xF4)
-            hi = 0x8F;
-    }
-    if (n == 0 || i + n > text.size() || b(1) < lo || b(1) > hi)
-        return 0;
-    for (std::size_t k = 2; k < n; ++k)
-        if ((b(k) & 0xC0) != 0x80)
-            return 0;
-    return n;
-}
-
-}  // namespace
-
-std::int64_t CountCharacters(std::string_view text) {
-    return static_cast<std::int64_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
 std::string ShowText(std::string_view text, std::int64_t characters) {
-    std::string out = "\"";
-    std::size_t i = 0;
-    for (std::int64_t shown = 0; i < text.size() && shown < kShownCharacters; ++shown) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t n = c < 0x80 ? 1 : Utf8Length(text, i);
-        if (c == 0) {
-            out += "\\0";
-        } else if (c == '\t' || c == '\n' || c == '\r') {
-            out += c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\r";
-        } else if (c < 0x20 || c == 0x7F || n == 0) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        } else {
-            if (c == '"' || c == '\\')
-                out += '\\';
-            out.append(text.substr(i, n));
-            i += n;
-            continue;
-        }
-        ++i;
-    }
-    const std::int64_t whole = characters >= 0 ? characters : CountCharacters(text);
-    if (i == text.size() && whole <= CountCharacters(text))
-        return out + '"';
-    return out + "\xE2\x80\xA6\" (" + std::to_string(whole) + " characters)";
+    return fileio::ShownText(text, '"', kShownCharacters, characters);
 }
 
 std::optional<double> ParseNumber(std::string_view s) {

@@ -6,6 +6,8 @@
 // costs no more than checking a small one.
 #pragma once
 
+#include "fileio/ShownText.h"
+
 #include "fileio/GuardedFile.h"
 
 #include <cstdint>
@@ -38,15 +40,12 @@ struct Error {
     std::string ToString() const;
 };
 
-// Text from a file as a message quotes it: in double quotes, control bytes and bytes that are
-// not UTF-8 escaped (\0, \t, \x01, ...), so that nothing reaches a terminal raw; a text of
-// more than kShownCharacters characters is cut, and its length follows:
-// "1.0000000000…" (10485760 characters). characters: the whole text's length when text is
-// only its beginning (as a reader that does not hold a huge token keeps it).
-constexpr std::int64_t kShownCharacters = 40;
+// Text from a file as a message quotes it: in double quotes, escaped and cut as
+// fileio::ShownText does ("1.0000000000…" (10485760 characters)). characters: the whole
+// text's length when text is only its beginning.
+using fileio::CountCharacters;
+using fileio::kShownCharacters;
 std::string ShowText(std::string_view text, std::int64_t characters = -1);
-// Characters of UTF-8 text (bytes that do not continue a character).
-std::int64_t CountCharacters(std::string_view text);
 
 // A number as a spreadsheet writes it: blanks around it and a leading '+' allowed.
 std::optional<double> ParseNumber(std::string_view text);

@@ -586,7 +586,7 @@ std::optional<Diagnostic> ExtraValues(const Document::Impl& d, std::uint32_t at,
     const std::string first = std::to_string(read + 1);
     const std::string last = std::to_string(count);
     return Diagnostic{d.fileName, k.ParamPos(static_cast<int>(read)),
-                      Cat("'", fileio::ShownText(k.Name()), "' in ", path(), " holds ", last, " values where ",
+                      Cat(fileio::ShownText(k.Name(), '\''), " in ", path(), " holds ", last, " values where ",
                           std::to_string(read), read == 1 ? " is" : " are", " read: ",
                           read + 1 == count ? Cat("value ", last, " is")
                                             : Cat("values ", first, " to ", last, " are"),
@@ -690,12 +690,12 @@ std::vector<Diagnostic> UnreadEntries(const Section& section, const std::string&
         const Position pos = isSection ? d.sections[at].Pos() : d.keywords[at].Pos();
         if (f.foundNames[isSection].count(name))
             tell(isSection ? kRepeatedSection : kRepeatedKeyword, pos, [&] {
-                return Cat(what, " '", fileio::ShownText(d.names[name]), "' repeated in ", pathOf(v),
+                return Cat(what, " ", fileio::ShownText(d.names[name], '\''), " repeated in ", pathOf(v),
                            ": only the first is read, this one is dropped on saving");
             });
         else
             tell(isSection ? kUnknownSection : kUnknownKeyword, pos, [&] {
-                return Cat("unknown ", what, " '", fileio::ShownText(d.names[name]), "' in ", pathOf(v),
+                return Cat("unknown ", what, " ", fileio::ShownText(d.names[name], '\''), " in ", pathOf(v),
                            ": not read, dropped on saving");
             });
     }

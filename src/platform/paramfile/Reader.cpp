@@ -240,8 +240,8 @@ void Reader::CheckUtf8(const char* begin, const char* end, const char* what) {
     // No file can be named with a NUL byte, and a program given it would stop there.
     if (const void* nul = std::memchr(begin, '\0', static_cast<std::size_t>(end - begin)))
         doc_.AddWarning(PosOf(static_cast<const char*>(nul)),
-                        Cat(what, " of '", ShownText(d_.names[Access::NameId(d_.keywords.back())]),
-                            "' holds a NUL byte; kept byte for byte"));
+                        Cat(what, " of ", ShownText(d_.names[Access::NameId(d_.keywords.back())], '\''),
+                            " holds a NUL byte; kept byte for byte"));
     const auto* p = reinterpret_cast<const unsigned char*>(begin);
     const auto* e = reinterpret_cast<const unsigned char*>(end);
     while (p < e && *p < 0x80)
@@ -252,8 +252,8 @@ void Reader::CheckUtf8(const char* begin, const char* end, const char* what) {
             char byte[8];
             std::snprintf(byte, sizeof byte, "0x%02X", *p);
             doc_.AddWarning(PosOf(reinterpret_cast<const char*>(p)),
-                            Cat(what, " of '", ShownText(d_.names[Access::NameId(d_.keywords.back())]),
-                                "' is not valid UTF-8 (byte ", byte, "); kept byte for byte"));
+                            Cat(what, " of ", ShownText(d_.names[Access::NameId(d_.keywords.back())], '\''),
+                                " is not valid UTF-8 (byte ", byte, "); kept byte for byte"));
             return;
         }
         p += n;
@@ -264,7 +264,7 @@ std::string Reader::Token(const char* at) const {
     const char* e = at;
     while (!(Cls(*e) & kEnd))
         ++e;
-    return ShownText(std::string_view(at, std::size_t(e - at)));
+    return ShownText(std::string_view(at, std::size_t(e - at)), '\'');
 }
 
 std::string DescribeChar(char c) {
@@ -332,22 +332,22 @@ bool Reader::Run() {
         } else if (open_.size() == 1) {
             if (*p_ == '=')
                 return Fail(name,
-                            Cat("keyword '", ShownText({name, std::size_t(nameEnd - name)}),
-                                "' outside a section"));
-            return Fail(p_, Cat("expected '{' after section name '",
-                                ShownText({name, std::size_t(nameEnd - name)}), "'"));
+                            Cat("keyword ", ShownText({name, std::size_t(nameEnd - name)}, '\''),
+                                " outside a section"));
+            return Fail(p_, Cat("expected '{' after section name ",
+                                ShownText({name, std::size_t(nameEnd - name)}, '\'')));
         } else if (*p_ == '=') {
             ++p_;
             if (!ReadKeyword(name, nameEnd))
                 return false;
         } else {
-            return Fail(p_, Cat("expected '=' after keyword '",
-                                ShownText({name, std::size_t(nameEnd - name)}), "'"));
+            return Fail(p_, Cat("expected '=' after keyword ",
+                                ShownText({name, std::size_t(nameEnd - name)}, '\'')));
         }
     }
     if (open_.size() > 1) {
         const Section& s = d_.sections[open_.back().section];
-        return FailEof(Cat("missing '}' for section '", ShownText(s.Name()), "' opened at line ",
+        return FailEof(Cat("missing '}' for section ", ShownText(s.Name(), '\''), " opened at line ",
                            std::to_string(s.Pos().line)));
     }
     d_.end = PosOf(end_);
@@ -528,7 +528,7 @@ bool Reader::ReadWord() {
     else if (word == "inf")
         Push(Access::Double(std::numeric_limits<double>::infinity()));
     else
-        return Fail(w, Cat("unknown value '", ShownText(word), "' (text needs double quotes)"));
+        return Fail(w, Cat("unknown value ", ShownText(word, '\''), " (text needs double quotes)"));
     return true;
 }
 
@@ -588,7 +588,7 @@ bool Reader::ReadNumber() {
         }
     }
     if (digits == 0)
-        return Fail(start, Cat("invalid number '", Token(start), "'"));
+        return Fail(start, Cat("invalid number ", Token(start)));
     if (*q == 'e' || *q == 'E') {
         real = true;
         ++q;
@@ -596,7 +596,7 @@ bool Reader::ReadNumber() {
         if (*q == '+' || *q == '-')
             ++q;
         if (!(Cls(*q) & kDigit))
-            return Fail(start, Cat("invalid number '", Token(start), "'"));
+            return Fail(start, Cat("invalid number ", Token(start)));
         int e = 0;
         while (Cls(*q) & kDigit) {
             if (e < 100000)
@@ -606,7 +606,7 @@ bool Reader::ReadNumber() {
         exp10 += eneg ? -e : e;
     }
     if (!(Cls(*q) & kEnd))
-        return Fail(start, Cat("invalid number '", Token(start), "'"));
+        return Fail(start, Cat("invalid number ", Token(start)));
     p_ = q;
 
     if (!real) {
@@ -631,7 +631,7 @@ bool Reader::ReadNumber() {
             return Fail(start, Cat("number ", ShownText({start, std::size_t(q - start)}),
                                    " is out of range"));
         if (r.ec != std::errc() || r.ptr != q)
-            return Fail(start, Cat("invalid number '", Token(start), "'"));
+            return Fail(start, Cat("invalid number ", Token(start)));
     }
     Param p = Access::Double(d);
     if (MayMisroundAsFloat(d))

@@ -73,11 +73,11 @@ TEST(ParamFileReader, SyntaxErrorsReportPlaceAndReturnNoDocument) {
         {"A {\r\n  x = \"a\nb\"\r\n}\r\n", 2, 7, "unterminated string"},
         // A huge token is quoted by its start and its length, control bytes escaped.
         {"A {\n  x = 1" + std::string(100000, '2') + "\n}\n", 2, 7,
-         "integer 1" + std::string(39, '2') + "... (100001 bytes) is out of range"},
+         "integer 1" + std::string(39, '2') + "\u2026 (100001 characters) is out of range"},
         {"A {\n  x = 1.5" + std::string(60, 'x') + "\n}\n", 2, 7,
-         "invalid number '1.5" + std::string(37, 'x') + "... (63 bytes)'"},
+         "invalid number '1.5" + std::string(37, 'x') + "\u2026' (63 characters)"},
         {"A {\n  " + std::string(50, 'k') + " 1\n}\n", 2, 54,
-         "expected '=' after keyword '" + std::string(40, 'k') + "... (50 bytes)'"},
+         "expected '=' after keyword '" + std::string(40, 'k') + "\u2026' (50 characters)"},
     };
     for (const BadInput& c : cases) {
         SCOPED_TRACE(c.text);
