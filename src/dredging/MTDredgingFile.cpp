@@ -1,6 +1,8 @@
 #include "MTDredgingFile.h"
 
 #include "MTDredgingItemsKiv.h"
+#include "fileio/GuardedFile.h"
+#include "fileio/ShownText.h"
 #include "projection/ZoMapProjection.h"
 
 #include <algorithm>
@@ -91,13 +93,16 @@ bool CMTDredgingFile::ReadTrack(std::vector<double>& x, std::vector<double>& y,
     const CString path = AbsoluteFileName();
     if (path.empty())
         return fail("no data file is given");
+    // Asked of the system first: std::filesystem would take a corrupt name of megabytes apart.
     std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    const auto time = ec ? std::filesystem::file_time_type() : std::filesystem::last_write_time(path, ec);
-    if (ec) {
+    const bool regular = fileio::IdentityOf(path).Known();
+    const auto size = regular ? std::filesystem::file_size(path, ec) : 0;
+    const auto time = regular && !ec ? std::filesystem::last_write_time(path, ec)
+                                     : std::filesystem::file_time_type();
+    if (!regular || ec) {
         // Not a regular file: the reader says what it is, without reading from it.
         const datafile::HeaderResult h = datafile::ReadHeader(path);
-        return fail(FileName() + ": " +
+        return fail(fileio::ShownName(FileName()) + ": " +
                     (h.error ? h.error->message : CString("the file does not exist")));
     }
     const TrackKey key{path, size, time, ItemNumber(kX), ItemNumber(kY)};
@@ -116,7 +121,7 @@ bool CMTDredgingFile::ReadTrack(std::vector<double>& x, std::vector<double>& y,
     if (r.error)
         return fail(r.error->ToString());
     if (header.kind != datafile::Kind::TimeSeries)
-        return fail(FileName() + ": not a time series");
+        return fail(fileio::ShownName(FileName()) + ": not a time series");
     for (const std::vector<double>& row : r.rows)
         if (row.size() == 2 && std::isfinite(row[0]) && std::isfinite(row[1])) {
             x.push_back(row[0]);

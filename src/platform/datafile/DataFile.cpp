@@ -775,9 +775,10 @@ std::optional<Kind> KindFromExtension(std::string_view fileName) {
 }
 
 std::string Error::ToString() const {
+    const std::string name = fileio::ShownName(file);
     if (line <= 0)
-        return file + ": " + message;
-    return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
+        return name + ": " + message;
+    return name + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
 }
 
 std::string ShowText(std::string_view text, std::int64_t characters) {

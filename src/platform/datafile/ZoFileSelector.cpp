@@ -2,6 +2,8 @@
 
 #include "DataFileCache.h"
 #include "common/FileNames.h"
+
+#include <limits.h>
 #include "fem/UnitUtil.h"
 #include "setupeditor/ZoSEKivBase.h"
 
@@ -120,6 +122,9 @@ CString CZoFileSelector::AbsolutePath(const CString& fileName) const {
     CString name = Trim(fileName);
     std::replace(name.begin(), name.end(), '\\', '/');
     if (name.empty())
+        return name;
+    // No system opens such a name (its opening says so); taking it apart would cost seconds.
+    if (name.size() >= PATH_MAX)
         return name;
     // As the system resolves it: "link/../x" is not "x".
     std::filesystem::path p(name);

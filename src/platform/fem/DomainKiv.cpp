@@ -3,6 +3,7 @@
 #include "BoundaryNamesKiv.h"
 #include "common/FileNames.h"
 #include "datafile/ZoFileSelector.h"
+#include "fileio/GuardedFile.h"
 #include "mesh/MeshIndex.h"
 #include "mesh/MeshReader.h"
 #include "setupeditor/KivFields.h"
@@ -102,15 +103,12 @@ void CDomainKiv::TakeMesh(const CString& storedName, MeshPtr mesh) {
 }
 
 CDomainKiv::FileStamp CDomainKiv::StampOf(const std::string& path) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::is_regular_file(status))
+    // Not std::filesystem: it takes a name apart before asking, which a corrupt file's name of
+    // megabytes makes cost seconds; this refuses such a name at once.
+    const fileio::FileIdentity id = fileio::IdentityOf(path);
+    if (!id.Known())
         return {};
-    const auto size = std::filesystem::file_size(path, ec);
-    const auto time = std::filesystem::last_write_time(path, ec);
-    if (ec)
-        return {};
-    return {static_cast<long long>(size), static_cast<long long>(time.time_since_epoch().count())};
+    return {static_cast<long long>(id.size), static_cast<long long>(id.modifiedNs)};
 }
 
 MeshPtr CDomainKiv::EnsureMesh(const std::string& path, std::string* error) {

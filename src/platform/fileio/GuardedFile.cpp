@@ -25,10 +25,10 @@ Failure FromErrno(int err) { return Failure{err, {}}; }
 // name up to the NUL), and one past PATH_MAX fails only after costing its length many times.
 std::optional<Failure> NameProblem(const std::string& path) {
     if (path.find('\0') != std::string::npos)
-        return Failure{EINVAL, "its name holds a NUL byte, which no file name can hold"};
+        return Failure{EINVAL, "has a NUL byte in its name, which no file name can hold"};
     if (path.size() >= PATH_MAX)
-        return Failure{ENAMETOOLONG, "its name is " + std::to_string(path.size()) +
-                                         " bytes long; the system opens names of at most " +
+        return Failure{ENAMETOOLONG, "has a name of " + std::to_string(path.size()) +
+                                         " bytes; the system opens names of at most " +
                                          std::to_string(PATH_MAX - 1)};
     return std::nullopt;
 }

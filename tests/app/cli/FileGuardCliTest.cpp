@@ -179,11 +179,14 @@ TEST_F(FileGuardCli, NamesTheSystemCannotOpenAreSaidShortlyAndAtOnce) {
     for (int i = 0; i < 300000; ++i)
         longName += "d/";
     longName += "x.2dm";
+    // The mesh and a data file named so.
     std::string text = example;
-    WriteFile(dir / "long.setup", text.replace(text.find(mesh), mesh.size(), "'" + longName + "'"));
+    text.replace(text.find(mesh), mesh.size(), "'" + longName + "'");
+    const std::string dredger = "'data/dredger_1.qrd0'";
+    WriteFile(dir / "long.setup", text.replace(text.find(dredger), dredger.size(), "'" + longName + "'"));
     auto r = Mudsetup("validate long.setup");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.out.find("bytes long; the system opens names of at most 4095"), std::string::npos)
+    EXPECT_NE(r.out.find("bytes; the system opens names of at most 4095"), std::string::npos)
         << r.out.substr(0, 2000);
     EXPECT_LT(r.out.size() + r.err.size(), 20000u);
 
@@ -194,6 +197,6 @@ TEST_F(FileGuardCli, NamesTheSystemCannotOpenAreSaidShortlyAndAtOnce) {
     r = Mudsetup("validate nul.setup");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("file name of 'mesh_file' holds a NUL byte"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("its name holds a NUL byte"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("has a NUL byte in its name"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find('\0'), std::string::npos);
 }
