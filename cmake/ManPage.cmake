@@ -71,6 +71,9 @@ endif()
 
 file(READ "${EXTRA}" extra)
 string(APPEND page "${extra}")
+# The help names the documents as the source tree holds them; a reader of the manual page
+# has them where the package installs them.
+string(REGEX REPLACE "([ (])docs/" "\\1/usr/share/doc/mudsetup/" page "${page}")
 file(WRITE "${OUT}" "${page}")
 execute_process(COMMAND gzip -n -9 -c "${OUT}" OUTPUT_FILE "${OUT}.gz" RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

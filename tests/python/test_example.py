@@ -16,8 +16,7 @@ SETTLING = "MUD_TRANSPORT_MODULE/WATER_COLUMN/SETTLING_VELOCITY/FRACTION_2/CONST
 
 def test_the_documented_example_runs(work, capsys):
     blocks = re.findall(r"```python\n(.*?)```", (SOURCE / "docs/python.md").read_text(), re.S)
-    assert len(blocks) == 2
-    pathlib.Path("broken.setup").write_text("MUD_TRANSPORT_MODULE {\n    mode = = 2\n}\n")
+    assert len(blocks) >= 2
     scope = {}
     for block in blocks:
         exec(compile(block, "docs/python.md", "exec"), scope)

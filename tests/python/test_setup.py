@@ -20,8 +20,8 @@ def cli_error(stderr):
     ("broken.setup", "A {\n    x = \"open\n}\n", mudsetup.SyntaxError, 2, 9),
     ("unclosed.setup", "MUD_TRANSPORT_MODULE {\n    mode = 2\n", mudsetup.SyntaxError, 3, None),
     ("notes.txt", "just some words\n", mudsetup.Error, None, None),
-    ("missing.setup", None, mudsetup.Error, None, None),
-    ("folder.setup", "", mudsetup.Error, None, None),
+    ("missing.setup", None, mudsetup.FileError, None, None),
+    ("folder.setup", "", mudsetup.FileError, None, None),
 ])
 def test_files_that_cannot_be_opened_raise_the_cli_message(cli, name, content, error, line, column):
     if name == "folder.setup":

@@ -29,8 +29,9 @@ const char* const kUsage =
     "  get FILE PATH                                a keyword's value, or a section as text\n"
     "  set FILE PATH=VALUE ... [-o FILE] [--force]  change values through the model (lists\n"
     "                                               follow counts), validate and save\n"
-    "  diff A B [--json]                            what differs, keyword by keyword, by\n"
-    "                                               titles and in the user's units\n"
+    "  diff A B [--json] [--unit Q=U]               what differs, keyword by keyword, by\n"
+    "                                               titles; values in base units, or in\n"
+    "                                               the units chosen with --unit\n"
     "\n"
     "A file that cannot be read or has a syntax error exits 2 with FILE:LINE:COLUMN.\n"
     "Every command answers --help.\n";

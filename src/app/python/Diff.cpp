@@ -8,12 +8,15 @@
 #include <pybind11/stl.h>
 
 #include <map>
+#include <variant>
 
 namespace mudpy {
 namespace {
 
 struct Differences {
     std::vector<SetupDifference> list;
+    int Count() const { return static_cast<int>(list.size()); }
+    SetupDifference At(int number) const { return list[static_cast<size_t>(number - 1)]; }
 };
 
 std::string Text(const Differences& d) {
@@ -23,10 +26,12 @@ std::string Text(const Differences& d) {
     return text;
 }
 
-SetupPtr SetupArg(const py::handle& h) {
-    if (py::isinstance<Setup>(h))
-        return h.cast<SetupPtr>();
-    return OpenSetup(h);
+using SetupOrFile = std::variant<SetupPtr, PathLike>;
+
+SetupPtr SetupArg(const SetupOrFile& a) {
+    if (const SetupPtr* s = std::get_if<SetupPtr>(&a))
+        return *s;
+    return OpenSetup(std::get<PathLike>(a));
 }
 
 // The units values are shown in for the call, put back afterwards: the choice is the
@@ -57,7 +62,7 @@ private:
     std::map<long, int> m_before;
 };
 
-Differences Diff(const py::handle& a, const py::handle& b,
+Differences Diff(const SetupOrFile& a, const SetupOrFile& b,
                  const std::map<std::string, std::string>& units) {
     const SetupPtr first = SetupArg(a), second = SetupArg(b);
     ChosenUnits chosen(units);
@@ -70,26 +75,20 @@ void BindDiff(py::module_& m) {
     py::class_<SetupDifference>(m, "Difference", "One difference, as `mudsetup diff --json` gives it.")
         .def_property_readonly("kind", [](const SetupDifference& d) { return SetupDifferenceKindName(d.kind); },
                                "\"changed\", \"item_added\", \"item_removed\", \"count\" or \"other_module\"")
-        .def_readonly("path", &SetupDifference::path)
-        .def_readonly("keyword", &SetupDifference::keyword)
-        .def_readonly("titles", &SetupDifference::titles)
-        .def_readonly("label", &SetupDifference::label)
-        .def_readonly("old", &SetupDifference::oldValue)
-        .def_readonly("new", &SetupDifference::newValue)
-        .def_readonly("unit", &SetupDifference::unit)
+        .def_readonly("path", &SetupDifference::path, "the section's or keyword's place, names joined by '/'")
+        .def_readonly("keyword", &SetupDifference::keyword, "the keyword's name; \"\" for an item or section")
+        .def_readonly("titles", &SetupDifference::titles, "the tree's titles down to the place")
+        .def_readonly("label", &SetupDifference::label, "the keyword's label as the form shows it")
+        .def_readonly("old", &SetupDifference::oldValue, "the value in a, in the unit shown; \"\" where added")
+        .def_readonly("new", &SetupDifference::newValue, "the value in b, in the unit shown; \"\" where removed")
+        .def_readonly("unit", &SetupDifference::unit, "the unit old and new are shown in; \"\" for none")
         .def("__str__", &DifferenceText)
         .def("__repr__", [](const SetupDifference& d) { return "<mudsetup.Difference " + DifferenceText(d) + ">"; });
-    py::class_<Differences>(m, "Differences", "The differences of two setups; str() is the command line's text.")
-        .def("__len__", [](const Differences& d) { return d.list.size(); })
+    py::class_<Differences> differences(
+        m, "Differences", "The differences of two setups, a sequence; str() is the command line's text.");
+    BindSequence(differences, &Differences::Count, &Differences::At, "difference");
+    differences
         .def("__bool__", [](const Differences& d) { return !d.list.empty(); })
-        .def("__getitem__", [](const Differences& d, py::ssize_t i) {
-            const auto n = static_cast<py::ssize_t>(d.list.size());
-            if (i < 0)
-                i += n;
-            if (i < 0 || i >= n)
-                throw py::index_error("difference index out of range");
-            return d.list[static_cast<size_t>(i)];
-        })
         .def("__str__", &Text)
         .def("__repr__", [](const Differences& d) {
             return "<mudsetup.Differences: " + std::to_string(d.list.size()) + ">";

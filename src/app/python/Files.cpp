@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <variant>
 
 namespace mudpy {
 namespace {
@@ -39,12 +40,9 @@ py::object NoneIfNotFinite(double v) {
     return std::isfinite(v) ? py::object(py::float_(v)) : py::object(py::none());
 }
 
-Mesh ReadMesh(const py::handle& path) {
-    const std::string file = PathArg(path);
-    const MeshReadResult r = ReadMeshFile(file);
-    if (!r.mesh)
-        Raise(r.error, file);
-    const CMesh& cm = *r.mesh;
+}  // namespace
+
+py::object MeshObject(const CMesh& cm) {
     Mesh mesh;
     const auto n = static_cast<py::ssize_t>(cm.NodeCount());
     mesh.nodes = py::array_t<double>({n, py::ssize_t(3)});
@@ -73,7 +71,22 @@ Mesh ReadMesh(const py::handle& path) {
     mesh.extent = cm.Extent();
     mesh.hasBedLevel = cm.HasBedLevel();
     mesh.missingBedLevels = cm.HasBedLevel() ? cm.MissingBedLevelCount() : cm.NodeCount();
-    return mesh;
+    return py::cast(std::move(mesh));
+}
+
+namespace {
+
+py::object ReadMesh(const PathLike& path) {
+    const std::string& file = path.path;
+    const MeshReadResult r = ReadMeshFile(file);
+    if (!r.mesh)
+        Raise(r.error, file);
+    return MeshObject(*r.mesh);
+}
+
+py::object Notebook(const char* function, const py::object& a, const py::object& b = py::none()) {
+    py::object f = py::module_::import("mudsetup._notebook").attr(function);
+    return b.is_none() ? f(a) : f(a, b);
 }
 
 [[noreturn]] void RaiseDataError(const datafile::Error& e) {
@@ -85,8 +98,8 @@ struct DataFile {
     py::array_t<double> values;
 };
 
-DataFile ReadDataFile(const py::handle& path) {
-    const std::string file = PathArg(path);
+DataFile ReadDataFile(const PathLike& path) {
+    const std::string& file = path.path;
     DataFile d;
     datafile::ValuesRequest all;
     all.all = true;
@@ -158,14 +171,14 @@ std::int64_t StartArg(const py::handle& start) {
     return *seconds;
 }
 
-void WriteDataFile(const py::handle& path, const std::vector<py::object>& items,
-                   const py::handle& start, double step,
+void WriteDataFile(const PathLike& path, const std::vector<py::object>& items,
+                   const py::object& start, double step,
                    const py::array_t<double, py::array::c_style | py::array::forcecast>& values,
                    const std::optional<std::string>& kind, const std::string& title,
                    std::int64_t points, const std::optional<std::pair<std::int64_t, std::int64_t>>& grid,
                    const std::pair<double, double>& origin, const std::pair<double, double>& cellSize,
                    std::int64_t nodes, std::int64_t elements) {
-    const std::string file = PathArg(path);
+    const std::string& file = path.path;
     datafile::Header h;
     const std::optional<datafile::Kind> byName = datafile::KindFromExtension(file);
     if (kind) {
@@ -215,29 +228,29 @@ void WriteDataFile(const py::handle& path, const std::vector<py::object>& items,
     const std::vector<double> flat(values.data(), values.data() + total);
     std::string error;
     if (!datafile::WriteDataFile(file, h, flat, &error))
-        Raise(error, file);
+        Raise(error, file, 0, 0, true);
 }
 
 }  // namespace
 
 void BindFiles(py::module_& m) {
     py::class_<MeshBoundaryData>(m, "MeshBoundary", "An open boundary of a mesh.")
-        .def_readonly("name", &MeshBoundaryData::name)
-        .def_readonly("code", &MeshBoundaryData::code)
-        .def_readonly("nodes", &MeshBoundaryData::nodes, "node indices from 0, along the boundary")
+        .def_readonly("name", &MeshBoundaryData::name, "the boundary's name as the mesh file gives it")
+        .def_readonly("code", &MeshBoundaryData::code, "the boundary's code in the mesh")
+        .def_readonly("nodes", &MeshBoundaryData::nodes, "the node indices from 0, along the boundary")
         .def("__repr__", [](const MeshBoundaryData& b) {
             return "<mudsetup.MeshBoundary " + py::repr(py::str(b.name)).cast<std::string>() +
                    " code " + std::to_string(b.code) + ", " + std::to_string(b.nodes.size()) + " nodes>";
         });
     py::class_<Mesh>(m, "Mesh", "A flexible mesh as `mudsetup mesh info` reads it.")
-        .def_readonly("nodes", &Mesh::nodes, "n x 3: x, y and bed level (nan where the file has none)")
+        .def_readonly("nodes", &Mesh::nodes, "the nodes, n x 3 (x, y and bed level; nan where the file has none)")
         .def_readonly("elements", &Mesh::elements,
-                      "m x 4 node indices from 0; the fourth is -1 for a triangle")
-        .def_readonly("boundaries", &Mesh::boundaries)
+                      "the elements, m x 4 node indices from 0 (the fourth -1 for a triangle)")
+        .def_readonly("boundaries", &Mesh::boundaries, "the open boundaries (MeshBoundary), in the file's order")
         .def_readonly("projection", &Mesh::projection, "as the file states it; \"\" for none")
         .def_readonly("topology", &Mesh::topology, "the UGRID mesh's name; \"\" for .2dm")
         .def_readonly("notes", &Mesh::notes, "what reading passed over, converted or did not find")
-        .def_readonly("missing_bed_levels", &Mesh::missingBedLevels)
+        .def_readonly("missing_bed_levels", &Mesh::missingBedLevels, "how many nodes have no bed level")
         .def_property_readonly("extent", [](const Mesh& mesh) {
             const MeshExtent& e = mesh.extent;
             py::dict d;
@@ -249,6 +262,13 @@ void BindFiles(py::module_& m) {
             d["z_max"] = mesh.hasBedLevel ? NoneIfNotFinite(e.zMax) : py::object(py::none());
             return d;
         }, "as `mesh info --json` gives it")
+        .def("plot", [](const py::object& self, const py::object& ax) {
+            return Notebook("plot_mesh", self, ax);
+        }, py::arg("ax") = py::none(),
+           "Draws the mesh's outline and open boundaries with matplotlib (python3-matplotlib) on "
+           "ax, or on a new figure's axis; returns the axis.")
+        .def("_repr_html_", [](const py::object& self) { return Notebook("mesh_html", self); },
+             "The mesh's counts and a picture of it, for notebooks.")
         .def("__repr__", [](const Mesh& mesh) {
             return "<mudsetup.Mesh " + std::to_string(mesh.nodes.shape(0)) + " nodes, " +
                    std::to_string(mesh.elements.shape(0)) + " elements>";
@@ -258,42 +278,52 @@ void BindFiles(py::module_& m) {
           "message when it cannot.");
 
     py::class_<datafile::Item>(m, "Item", "An item of a data file: its name, unit type and unit.")
-        .def(py::init(&MakeItem), py::arg("name"), py::arg("unit_type"), py::arg("unit") = py::none(),
+        .def(py::init([](const std::string& name, const std::variant<long, std::string>& unitType,
+                         const std::optional<std::string>& unit) {
+                 return MakeItem(name, std::visit([](const auto& v) { return py::cast(v); }, unitType), unit);
+             }), py::arg("name"), py::arg("unit_type"), py::arg("unit") = py::none(),
              "unit_type is a code or a quantity's name (\"Wave height\"); unit defaults to the "
              "quantity's first.")
-        .def_readonly("name", &datafile::Item::name)
-        .def_readonly("unit_type", &datafile::Item::unitType)
-        .def_readonly("unit", &datafile::Item::unit)
+        .def_readonly("name", &datafile::Item::name, "the item's name")
+        .def_readonly("unit_type", &datafile::Item::unitType, "the quantity's code")
+        .def_readonly("unit", &datafile::Item::unit, "the unit the values are written in")
         .def_property_readonly("quantity", [](const datafile::Item& i) {
             const QuantityInfo* q = CUnitUtil::FindQuantity(i.unitType);
             return q ? std::string(q->name) : std::string();
-        })
+        }, "the quantity's name")
         .def("__repr__", [](const datafile::Item& i) {
             return "<mudsetup.Item " + py::repr(py::str(i.name)).cast<std::string>() + " " +
                    std::to_string(i.unitType) + " [" + i.unit + "]>";
         });
 
     py::class_<DataFile>(m, "DataFile", "A data file as `mudsetup datafile info` reads it, with its values.")
-        .def_property_readonly("kind", [](const DataFile& d) { return d.header.kindWord; })
-        .def_property_readonly("kind_name", [](const DataFile& d) { return datafile::KindName(d.header.kind); })
-        .def_property_readonly("title", [](const DataFile& d) { return d.header.title; })
+        .def_property_readonly("kind", [](const DataFile& d) { return d.header.kindWord; }, "the kind's word, as \"qrd0\"")
+        .def_property_readonly("kind_name", [](const DataFile& d) { return datafile::KindName(d.header.kind); }, "the kind in words")
+        .def_property_readonly("title", [](const DataFile& d) { return d.header.title; }, "the title the file gives")
         .def_property_readonly("start", [](const DataFile& d) { return datafile::FormatDateTime(d.header.time.start); },
                                "\"yyyy-MM-dd HH:mm:ss\"")
         .def_property_readonly("step", [](const DataFile& d) { return d.header.time.step; }, "seconds")
-        .def_property_readonly("steps", [](const DataFile& d) { return d.header.time.steps; })
-        .def_property_readonly("items", [](const DataFile& d) { return d.header.items; })
+        .def_property_readonly("steps", [](const DataFile& d) { return d.header.time.steps; }, "the number of time steps")
+        .def_property_readonly("items", [](const DataFile& d) { return d.header.items; }, "the items (Item), in the file's order")
         .def_property_readonly("layout", [](const DataFile& d) { return datafile::DescribeLayout(d.header); },
                                "where a step's values lie, as `datafile info` says it")
-        .def_property_readonly("points", [](const DataFile& d) { return d.header.points; })
-        .def_property_readonly("grid", [](const DataFile& d) { return std::pair(d.header.columns, d.header.rows); })
-        .def_property_readonly("origin", [](const DataFile& d) { return std::pair(d.header.x0, d.header.y0); })
-        .def_property_readonly("cell_size", [](const DataFile& d) { return std::pair(d.header.dx, d.header.dy); })
+        .def_property_readonly("points", [](const DataFile& d) { return d.header.points; }, "the points of a line series (qrd1)")
+        .def_property_readonly("grid", [](const DataFile& d) { return std::pair(d.header.columns, d.header.rows); }, "(columns, rows) of a grid (qrd2)")
+        .def_property_readonly("origin", [](const DataFile& d) { return std::pair(d.header.x0, d.header.y0); }, "(x, y) of a grid's origin (qrd2)")
+        .def_property_readonly("cell_size", [](const DataFile& d) { return std::pair(d.header.dx, d.header.dy); }, "(dx, dy) of a grid's cells (qrd2)")
         .def_property_readonly("location", [](const DataFile& d) {
             return d.header.location == datafile::MeshLocation::Nodes ? "nodes" : "elements";
-        })
-        .def_property_readonly("count", [](const DataFile& d) { return d.header.count; })
+        }, "\"nodes\" or \"elements\" for mesh data (qrdu)")
+        .def_property_readonly("count", [](const DataFile& d) { return d.header.count; }, "the nodes or elements of mesh data (qrdu)")
         .def_readonly("values", &DataFile::values,
                       "steps x items x values per step (1 for a time series)")
+        .def("plot", [](const py::object& self, const py::object& ax) {
+            return Notebook("plot_datafile", self, ax);
+        }, py::arg("ax") = py::none(),
+           "Plots the items against time with matplotlib (python3-matplotlib) on ax, or on a "
+           "new figure's axis; returns the axis.")
+        .def("_repr_html_", [](const py::object& self) { return Notebook("datafile_html", self); },
+             "The header as a table and a time series as a plot, for notebooks.")
         .def("__repr__", [](const DataFile& d) {
             return "<mudsetup.DataFile " + std::string(datafile::KindName(d.header.kind)) + ", " +
                    datafile::DescribeTimeAxis(d.header.time) + ">";

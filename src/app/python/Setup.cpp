@@ -3,6 +3,8 @@
 #include "Binding.h"
 
 #include "fem/BoundaryNamesKiv.h"
+#include "fem/DomainKiv.h"
+#include "mesh/MeshInterior.h"
 #include "host/SetupDocument.h"
 #include "hydro/HDSourcesKiv.h"
 #include "setupeditor/NavigationTree.h"
@@ -40,8 +42,8 @@ py::object OrNone(int value) { return value > 0 ? py::object(py::int_(value)) : 
 
 }  // namespace
 
-SetupPtr OpenSetup(const py::handle& path) {
-    CSetupDocument::OpenResult opened = CSetupDocument::Open(PathArg(path));
+SetupPtr OpenSetup(const PathLike& path) {
+    CSetupDocument::OpenResult opened = CSetupDocument::Open(path.path);
     if (opened.error)
         Raise(*opened.error);
     auto s = std::make_shared<Setup>();
@@ -62,8 +64,8 @@ std::vector<Message> Validate(Setup& s) {
     return messages;
 }
 
-void Save(Setup& s, const py::object& path, bool force) {
-    const std::string target = path.is_none() ? s.doc->FileName() : PathArg(path);
+void Save(Setup& s, const std::optional<PathLike>& path, bool force) {
+    const std::string target = path ? path->path : s.doc->FileName();
     if (target.empty())
         Raise("the setup has no file yet: save(path) names one");
     // As `format` does, nothing that reading reported is dropped unless asked for.
@@ -76,17 +78,9 @@ void Save(Setup& s, const py::object& path, bool force) {
     std::string error;
     bool changed = false;
     if (!s.doc->SaveAs(target, &error, &changed, force, nullptr, force))
-        Raise(error, target);
+        Raise(error, target, 0, 0, true);
     // What reading reported no longer holds for the file as saved.
     s.warnings.clear();
-}
-
-// Python's index (negative from the end) as the list's number from 1.
-int Number(int index, int count, const char* what) {
-    const int number = index < 0 ? count + index + 1 : index + 1;
-    if (number < 1 || number > count)
-        throw py::index_error(std::string(what) + " index out of range");
-    return number;
 }
 
 // An item of the host's lists, looked for in its list on every use (where it was last, else
@@ -118,10 +112,7 @@ struct Boundary : ItemRef<CBoundaryNameKiv> {
 struct Boundaries {
     SetupPtr s;
     int Count() const { return s->doc->GetBoundaryNames()->GetItemCount(); }
-    Boundary At(int index) const {
-        const int n = Number(index, Count(), "boundary");
-        return {{s, s->doc->GetBoundaryNames()->GetItem(n), n}};
-    }
+    Boundary At(int n) const { return {{s, s->doc->GetBoundaryNames()->GetItem(n), n}}; }
 };
 
 struct Source : ItemRef<CHDSourceItemKiv> {
@@ -133,10 +124,7 @@ struct Source : ItemRef<CHDSourceItemKiv> {
 struct Sources {
     SetupPtr s;
     int Count() const { return s->doc->GetSources()->GetItemCount(); }
-    Source At(int index) const {
-        const int n = Number(index, Count(), "source");
-        return {{s, s->doc->GetSources()->GetItem(n), n}};
-    }
+    Source At(int n) const { return {{s, s->doc->GetSources()->GetItem(n), n}}; }
 };
 
 // The name is what the other modules show: an empty one is refused, as in the editor.
@@ -167,17 +155,24 @@ Source Append(const Sources& list, const std::optional<std::string>& name,
     if (y)
         Coordinate(*y, "y");
     CHDSourcesKiv* sources = list.s->doc->GetSources();
-    // As the editor's "Add": the new source is named and placed by the model unless told.
+    // Placed inside the mesh where not told: the model's place, the centre of the extent,
+    // can lie on land.
+    std::optional<std::pair<double, double>> inside;
+    if (!x || !y)
+        if (CDomainKiv* domain = list.s->doc->GetDomain())
+            if (MeshPtr mesh = domain->NamedMesh())
+                inside = PointInsideMesh(*mesh);
+    // As the editor's "Add": the new source is named by the model unless told.
     CHDSourceItemKiv* item = sources->Append();
     if (name)
         item->SetTitle(*name);
-    if (x)
-        item->X(*x);
-    if (y)
-        item->Y(*y);
+    if (x || inside)
+        item->X(x ? *x : inside->first);
+    if (y || inside)
+        item->Y(y ? *y : inside->second);
     item->Include(include);
     sources->SetHasBeenTouched(true);
-    return list.At(-1);
+    return list.At(list.Count());
 }
 
 }  // namespace
@@ -186,71 +181,72 @@ py::class_<Setup, SetupPtr> BindSetup(py::module_& m) {
     py::class_<Message>(m, "Message",
                         "A message of reading or validation, as `mudsetup validate --json` gives it.")
         .def_readonly("severity", &Message::severity, "\"error\" or \"warning\"")
-        .def_readonly("text", &Message::text)
+        .def_readonly("text", &Message::text, "the message")
         .def_readonly("path", &Message::path, "the section's place in the tree, \"\" for reading")
         .def_readonly("titles", &Message::titles, "the titles of the tree down to the section")
         .def_property_readonly("file", [](const Message& msg) {
             return msg.file.empty() ? py::object(py::none()) : py::object(py::str(msg.file));
-        })
-        .def_property_readonly("line", [](const Message& msg) { return OrNone(msg.line); })
-        .def_property_readonly("column", [](const Message& msg) { return OrNone(msg.line > 0 ? msg.column : 0); })
+        }, "the file reading reported of; None for validation")
+        .def_property_readonly("line", [](const Message& msg) { return OrNone(msg.line); }, "the line from 1; None where there is none")
+        .def_property_readonly("column", [](const Message& msg) { return OrNone(msg.line > 0 ? msg.column : 0); }, "the column from 1; None where there is none")
         .def("__str__", [](const Message& msg) { return msg.cli; })
         .def("__repr__", [](const Message& msg) {
             return "<mudsetup.Message " + msg.severity + ": " + msg.cli + ">";
         });
 
     py::class_<Boundary>(m, "Boundary", "An open boundary of the mesh, as the host lists it.")
-        .def_property_readonly("name", [](const Boundary& b) { return b.Node()->Identifier(); })
-        .def_property_readonly("code", [](const Boundary& b) { return b.Node()->BoundaryCode(); })
+        .def_property_readonly("name", [](const Boundary& b) { return b.Node()->Identifier(); }, "the name the mesh gives the boundary")
+        .def_property_readonly("code", [](const Boundary& b) { return b.Node()->BoundaryCode(); }, "the boundary's code in the mesh")
         .def("__repr__", [](const Boundary& b) {
             return "<mudsetup.Boundary " + py::repr(py::str(b.Node()->Identifier())).cast<std::string>() +
                    " code " + std::to_string(b.Node()->BoundaryCode()) + ">";
         });
-    py::class_<Boundaries>(m, "Boundaries", "The open boundaries, in order.")
-        .def("__len__", &Boundaries::Count)
-        .def("__getitem__", &Boundaries::At);
+    BindSequence(py::class_<Boundaries>(m, "Boundaries", "The open boundaries, in order: a sequence."),
+                 &Boundaries::Count, &Boundaries::At, "boundary");
 
     py::class_<Source>(m, "Source", "A point source of the flow model.")
-        .def_property("name", [](const Source& src) { return src.Node()->Name(); }, &SetSourceName)
+        .def_property("name", [](const Source& src) { return src.Node()->Name(); }, &SetSourceName, "the source's name (not empty)")
         .def_property("x", [](const Source& src) { return src.Node()->X(); },
                       [](const Source& src, double x) {
                           src.Node()->X(Coordinate(x, "x"));
                           src.Touched();
-                      })
+                      }, "the easting, in the setup's projection")
         .def_property("y", [](const Source& src) { return src.Node()->Y(); },
                       [](const Source& src, double y) {
                           src.Node()->Y(Coordinate(y, "y"));
                           src.Touched();
-                      })
+                      }, "the northing, in the setup's projection")
         .def_property("include", [](const Source& src) { return src.Node()->Include() != 0; },
                       [](const Source& src, bool on) {
                           src.Node()->Include(on);
                           src.Touched();
-                      })
+                      }, "whether the source takes part in the simulation")
         .def("__repr__", [](const Source& src) {
             const CHDSourceItemKiv* n = src.Node();
             return "<mudsetup.Source " + py::repr(py::str(n->Name())).cast<std::string>() + " at (" +
                    py::repr(py::float_(n->X())).cast<std::string>() + ", " +
                    py::repr(py::float_(n->Y())).cast<std::string>() + ")>";
         });
-    py::class_<Sources>(m, "Sources",
-                        "The point sources, in order. Adding or deleting one is followed by "
-                        "every list of the module that has an item per source.")
-        .def("__len__", &Sources::Count)
-        .def("__getitem__", &Sources::At)
-        .def("__delitem__", [](const Sources& l, int i) {
+    py::class_<Sources> sources(m, "Sources",
+                                "The point sources, in order: a sequence. Adding or deleting one "
+                                "is followed by every list of the module that has an item per source.");
+    BindSequence(sources, &Sources::Count, &Sources::At, "source");
+    sources
+        .def("__delitem__", [](const Sources& l, py::ssize_t i) {
             CHDSourcesKiv* sources = l.s->doc->GetSources();
-            sources->Delete(Number(i, l.Count(), "source"), 1);
+            sources->Delete(ItemNumber(i, l.Count(), "source"), 1);
             sources->SetHasBeenTouched(true);
-        })
+        }, py::arg("index"))
         .def("append", &Append, py::kw_only(), py::arg("name") = py::none(),
              py::arg("x") = py::none(), py::arg("y") = py::none(), py::arg("include") = true,
-             "Adds a source at the end, as the editor's \"Add\" does; the model names and "
-             "places it where name, x and y are not given. Returns the new source.");
+             "Adds a source at the end, as the editor's \"Add\" does: the model names it where "
+             "name is not given; where x and y are not, it is placed inside the mesh (at the "
+             "centre of the element nearest the centre of the mesh's extent, which can itself lie "
+             "on land). Returns the new source.");
 
     py::class_<Setup, SetupPtr> setup(m, "Setup", "An open setup: the host's data and the module.");
     setup
-        .def_property_readonly("file", [](const Setup& s) { return s.doc->FileName(); })
+        .def_property_readonly("file", [](const Setup& s) { return s.doc->FileName(); }, "the file read or last saved; \"\" for a new setup")
         .def_property_readonly("warnings", [](const Setup& s) {
             std::vector<Message> out;
             for (const paramfile::Diagnostic& w : s.warnings)
@@ -269,8 +265,23 @@ py::class_<Setup, SetupPtr> BindSetup(py::module_& m) {
              "saving would drop content that reading reported, when the file read was "
              "changed by another program since, or when the file is read-only, unless "
              "force=True.")
-        .def_property_readonly("boundaries", [](const SetupPtr& s) { return Boundaries{s}; })
-        .def_property_readonly("sources", [](const SetupPtr& s) { return Sources{s}; })
+        .def_property_readonly("mesh", [](const Setup& s) -> py::object {
+            CDomainKiv* domain = s.doc->GetDomain();
+            if (!domain || !domain->MeshExist())
+                return py::none();
+            std::string error;
+            const MeshPtr mesh = domain->NamedMesh(&error);
+            if (!mesh)
+                Raise(error, "", 0, 0, true);
+            return MeshObject(*mesh);
+        }, "The domain's mesh, read from the file the setup names (mudsetup.FileError when it "
+           "cannot be read); None for a setup without one.")
+        .def("_repr_html_", [](const py::object& self) {
+            return py::module_::import("mudsetup._notebook").attr("setup_html")(self);
+        }, "A summary table and a picture of the mesh with its boundaries and sources, for "
+           "notebooks.")
+        .def_property_readonly("boundaries", [](const SetupPtr& s) { return Boundaries{s}; }, "the open boundaries of the mesh, a sequence")
+        .def_property_readonly("sources", [](const SetupPtr& s) { return Sources{s}; }, "the point sources, a sequence")
         .def("__repr__", [](const Setup& s) {
             return "<mudsetup.Setup " + py::repr(py::str(s.doc->FileName())).cast<std::string>() + ">";
         });

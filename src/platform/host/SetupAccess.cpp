@@ -3,6 +3,7 @@
 #include "KeywordReference.h"
 #include "SetupDocument.h"
 #include "fem/UnitUtil.h"
+#include "fileio/ShownText.h"
 #include "outputs/MTOutputItemMainKiv.h"
 #include "outputs/MTOutputKiv.h"
 #include "outputs/MTOutputCoordListKiv.h"
@@ -267,6 +268,17 @@ bool ParseInteger(const std::string& text, long long& n) {
     return !t.empty() && ec == std::errc() && ptr == t.data() + t.size();
 }
 
+// The form's words, and what was given: a script's value is not in front of its author as a
+// form's field is.
+std::string NotOfKind(InputKind kind, const std::string& text) {
+    const std::string given = Trim(text);
+    std::string message = InputNotOfKind(kind);
+    if (given.empty())
+        return message;
+    message.pop_back();
+    return message + ", not " + fileio::ShownText(given, '\'') + ".";
+}
+
 // An integer, or a choice by its number or text.
 bool IntegerValue(const std::string& text, const KeywordEntry& decl, Bounds bounds,
                   std::string* out, std::string* message) {
@@ -280,7 +292,7 @@ bool IntegerValue(const std::string& text, const KeywordEntry& decl, Bounds boun
                 known = true;
             }
     if (!known) {
-        *message = InputNotOfKind(InputKind::Integer);
+        *message = NotOfKind(InputKind::Integer, text);
         return false;
     }
     if (!choices.empty()) {
@@ -312,7 +324,7 @@ bool NumberValue(const std::string& text, const KeywordEntry& decl, const Bounds
     double v = 0.0;
     auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
     if (t.empty() || ec != std::errc() || !std::isfinite(v)) {
-        *message = InputNotOfKind(InputKind::Number);
+        *message = NotOfKind(InputKind::Number, text);
         return false;
     }
     const std::string unit = Trim(std::string_view(t).substr(static_cast<size_t>(ptr - t.data())));

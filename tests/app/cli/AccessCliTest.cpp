@@ -76,7 +76,7 @@ TEST_F(AccessCli, ARefusedValueLeavesTheFileByteForByte) {
 
     const std::pair<std::string, std::string> cases[] = {
         {kFractions + "=9", kFractions + ": Please enter an integer between 1 and 8."},
-        {kFractions + "=many", kFractions + ": Please enter an integer."},
+        {kFractions + "=many", kFractions + ": Please enter an integer, not 'many'."},
         {"MUD_TRANSPORT_MODULE/WATER_COLUMN/SETTLING_VELOCITY/hindered_settling_description=7",
          "MUD_TRANSPORT_MODULE/WATER_COLUMN/SETTLING_VELOCITY/hindered_settling_description: Please enter "
          "one of 0 none, 1 Winterwerp, 2 Richardson and Zaki."},

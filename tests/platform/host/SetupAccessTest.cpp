@@ -216,18 +216,18 @@ TEST(SetupAccess, AValueOfTheWrongTypeOutOfRangeOrNoChoiceIsRefusedChangingNothi
     const std::tuple<std::string, std::string, std::string> cases[] = {
         {kModel + "number_of_fractions", "9", "Please enter an integer between 1 and 8."},
         {kModel + "number_of_fractions", "0", "Please enter an integer between 1 and 8."},
-        {kModel + "number_of_fractions", "two", "Please enter an integer."},
-        {kModel + "number_of_fractions", "2.5", "Please enter an integer."},
+        {kModel + "number_of_fractions", "two", "Please enter an integer, not 'two'."},
+        {kModel + "number_of_fractions", "2.5", "Please enter an integer, not '2.5'."},
         {kModel + "number_of_fractions", "", "Please enter an integer."},
         {"DOMAIN/number_of_z_layers", "99999999999", "Please enter an integer between 0 and 1000."},
         {settling + "hindered_settling_description", "3",
          "Please enter one of 0 none, 1 Winterwerp, 2 Richardson and Zaki."},
-        {settling + "rho_sediment", "heavy", "Please enter a number."},
-        {settling + "rho_sediment", "nan", "Please enter a number."},
+        {settling + "rho_sediment", "heavy", "Please enter a number, not 'heavy'."},
+        {settling + "rho_sediment", "nan", "Please enter a number, not 'nan'."},
         {velocity, "1e39", "Please enter a smaller number."},
         {velocity, "1.5 ft/h",
          "'ft/h' is not a unit of Settling velocity (m/s, mm/s, cm/s, m/day, ft/s)."},
-        {kModel + "number_of_layers", "2 m", "Please enter an integer."},
+        {kModel + "number_of_layers", "2 m", "Please enter an integer, not '2 m'."},
         {"SIMULATION_PERIOD/time_step_interval", "0", "Please enter a number greater than 0 s."},
         {"SIMULATION_PERIOD/time_step_interval", "-1min", "Please enter a number greater than 0 s."},
         {"MUD_TRANSPORT_MODULE/SPACE/number_of_3D_mesh_velocity", "3", "Please enter 2."},
@@ -273,7 +273,7 @@ TEST(SetupAccess, ValuesAreTakenInTheBaseUnitOrConvertedFromTheUnitGiven) {
         EXPECT_EQ(GetText(*doc, path), stored) << value;
     }
     EXPECT_EQ(SetError(*doc, kModel + "number_of_fractions", "2 mm/s"),
-              kModel + "number_of_fractions: Please enter an integer.");
+              kModel + "number_of_fractions: Please enter an integer, not '2 mm/s'.");
     EXPECT_EQ(SetError(*doc, "MUD_TRANSPORT_MODULE/WATER_COLUMN/SETTLING_VELOCITY/c1_salt", "5 mm/s"),
               "MUD_TRANSPORT_MODULE/WATER_COLUMN/SETTLING_VELOCITY/c1_salt: 'mm/s' is not a unit here: "
               "the value is a plain number.");
