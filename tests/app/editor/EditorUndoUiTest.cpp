@@ -231,7 +231,10 @@ TEST_F(EditorUndoTest, UndoOfACountChangeBringsBackEveryItemWithItsValues) {
 
 TEST_F(EditorUndoTest, UndoOfRowOperationsRestoresTheList) {
     // Only a setup without a mesh keeps a list of boundaries of its own.
+    ASSERT_TRUE(m_window->SelectPath("DOMAIN"));
     m_window->Document().GetDomain()->MeshFile("");
+    m_window->UpdateDoc(Form(), kHintValueChanged);
+    const int start = m_window->UndoStack()->index();
     const std::string opened = Text();
     ASSERT_TRUE(m_window->SelectPath("DOMAIN/BOUNDARY_NAMES"));
     Button("Add")->setFocus();
@@ -254,7 +257,7 @@ TEST_F(EditorUndoTest, UndoOfRowOperationsRestoresTheList) {
     EXPECT_EQ(Text(), added);
     m_window->Undo();
     EXPECT_EQ(Text(), opened);
-    EXPECT_FALSE(m_window->UndoStack()->canUndo());
+    EXPECT_EQ(m_window->UndoStack()->index(), start);
     // The page shows the list it came back to.
     EXPECT_EQ(Form()->findChild<QTableWidget*>()->rowCount(), 3);
     m_window->Redo();

@@ -261,6 +261,8 @@ TEST_F(EditorTest, BoundariesAndSourcesChangedOnTheirPagesAreFollowed) {
     EXPECT_EQ(Titles(names)[1], "North channel");
     EXPECT_EQ(Table()->item(1, 0)->text(), "North channel");
 
+    // The sources are placed on the mesh.
+    doc.GetDomain()->MeshFile("estuary.2dm");
     ASSERT_TRUE(m_window->SelectPath("HYDRODYNAMIC_SOURCES"));
     Button("Add")->click();
     sources.Tag();
