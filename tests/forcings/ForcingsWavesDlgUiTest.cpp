@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -124,6 +125,8 @@ TEST(ForcingsWavesDlg, EachTypeShowsItsSubFormAndTheSettings) {
         EXPECT_TRUE(form->ShearStressButton(0)->isEnabled());
     }
     EXPECT_TRUE(host.hints.empty());
+    // A factor shows no unit, not the unit tables' "()".
+    EXPECT_EQ(Child<QLabel>(dlg.get(), "liquefactionFactorUnit")->text(), "");
 }
 
 TEST(ForcingsWavesDlg, StoredTypeThatIsNotOfferedMatchesNoEntry) {

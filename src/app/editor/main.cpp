@@ -187,6 +187,8 @@ int main(int argc, char** argv) {
     window.RestoreLayout();
     if (!options.file.empty())
         window.OpenFile(QString::fromStdString(options.file));
+    else  // a new setup, which lists what it still needs at once
+        window.NewSetup(1, 1);
     window.show();
     return app.exec();
 }
