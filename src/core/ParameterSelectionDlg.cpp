@@ -1,11 +1,15 @@
 #include "ParameterSelectionDlg.h"
 
+#include "FractionSplits.h"
 #include "ParameterSelectionKiv.h"
 #include "widgets/ZoNumberEdit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 IMPLEMENT_DYNCREATE_DLG(CParameterSelectionDlg)
@@ -60,8 +64,13 @@ void CParameterSelectionDlg::Initialize() {
         [this](int n) {
             if (CParameterSelectionKiv* model = Model()) {
                 const int before = model->NumberOfFractions();
+                CFractionSplits splits(model->GetParent());
                 model->NumberOfFractions(n);
+                const std::string reset = DescribeSplitsReset(splits.Apply());
+                QPointer<CParameterSelectionDlg> self(this);
                 Stored(before, n);
+                if (self && !reset.empty())
+                    Announce(QString::fromStdString(reset));
             }
         });
     m_layers->BindInt(
@@ -74,6 +83,12 @@ void CParameterSelectionDlg::Initialize() {
             }
         });
     CZoSEDlgBase::Initialize();
+}
+
+// In the window's status bar, where the editor tells what a change did beyond the field.
+void CParameterSelectionDlg::Announce(const QString& text) {
+    if (auto* main = qobject_cast<QMainWindow*>(window()))
+        main->statusBar()->showMessage(text, 15000);
 }
 
 void CParameterSelectionDlg::Stored(int before, int after) {

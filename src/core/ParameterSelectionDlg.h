@@ -23,6 +23,7 @@ public:
 private:
     CParameterSelectionKiv* Model() const;
     void Stored(int before, int after);
+    void Announce(const QString& text);
 
     QGroupBox* m_frame;
     CZoNumberEdit* m_fractions;

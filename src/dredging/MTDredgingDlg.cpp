@@ -3,6 +3,7 @@
 #include "MTDredgingGrid.h"
 #include "MTDredgingKiv.h"
 #include "MTDredgingMapDlg.h"
+#include "widgets/ZoRowsButton.h"
 #include "widgets/ZoSEGridToolbar.h"
 
 #include <QCheckBox>
@@ -27,8 +28,9 @@ CMTDredgingDlg::CMTDredgingDlg(QWidget* parent)
     m_updateBed->setObjectName("updateBed");
     m_grid->setToolTip("Select whole rows by their numbers to delete or move dredgers; "
                        "\"Go to...\" opens a dredger's page");
+    m_delete->setEnabled(false);
+    m_delete->setToolTip(kZoSelectRowsToDelete);
     m_new->setToolTip("Append a dredger");
-    m_delete->setToolTip("Delete the dredgers of the rows selected by their numbers");
     m_updateBed->setToolTip("Whether the bed is updated by the mass the dredgers remove");
 
     auto* buttons = new QHBoxLayout;
@@ -56,6 +58,7 @@ CMTDredgingKiv* CMTDredgingDlg::List() const { return Section<CMTDredgingKiv>();
 void CMTDredgingDlg::Initialize() {
     if (CMTDredgingKiv* list = List()) {
         m_grid->Initialize(this, list);
+        ZoFollowRowSelection(m_delete, m_grid, "Delete the dredgers of the rows selected by their numbers");
         // A click on a track selects its row.
         m_map = new CMTDredgingMapDlg;
         m_map->setParent(this);

@@ -149,7 +149,9 @@ void CForcingsWavesDlg::SetData() {
             b->setAutoExclusive(true);
         }
     }
-    m_factorUnit->setText(QString::fromStdString(m_factor->Style().UnitName()));
+    // A factor has no unit: the unit tables' "()" would only puzzle.
+    const std::string factorUnit = m_factor->Style().UnitName();
+    m_factorUnit->setText(factorUnit == "()" ? QString() : QString::fromStdString(factorUnit));
     m_minimumDepthUnit->setText(QString::fromStdString(m_minimumDepth->Style().UnitName()));
 
     if (type == CForcingsWavesKiv::kWaveField && m_fieldForm) {

@@ -200,7 +200,12 @@ void CMTWaveFieldDlg::OnFileNameEdited() {
     const CString name = m_fileName->text().trimmed().toStdString();
     if (name == m_field->File()->FileName())
         return;
-    m_field->File()->FileName(name);
+    CMTWaveFieldFile* file = m_field->File();
+    file->FileName(name);
+    // The items' names are the new file's, not those of the file before.
+    const CZoFileSelector names = file->MakeFileSelector();
+    for (int i = 1; i <= CMTWaveFieldFile::kItems; ++i)
+        file->ItemName(i, names.GetNameOfItem(file->ItemNumber(i)));
     Changed();
     RefreshControls();
 }

@@ -2,6 +2,7 @@
 
 #include "MTOutputGrid.h"
 #include "MTOutputKiv.h"
+#include "widgets/ZoRowsButton.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -18,6 +19,8 @@ CMTOutputDlg::CMTOutputDlg(QWidget* parent)
     m_grid->setObjectName("grid");
     m_new->setObjectName("newOutput");
     m_delete->setObjectName("deleteOutput");
+    m_delete->setEnabled(false);
+    m_delete->setToolTip(kZoSelectRowsToDelete);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_new);
     buttons->addWidget(m_delete);
@@ -33,8 +36,10 @@ CMTOutputDlg::CMTOutputDlg(QWidget* parent)
 CMTOutputKiv* CMTOutputDlg::List() const { return Section<CMTOutputKiv>(); }
 
 void CMTOutputDlg::Initialize() {
-    if (CMTOutputKiv* list = List())
+    if (CMTOutputKiv* list = List()) {
         m_grid->Initialize(this, list);
+        ZoFollowRowSelection(m_delete, m_grid, "Delete the outputs of the selected rows");
+    }
     CZoSEDlgBase::Initialize();
 }
 

@@ -400,8 +400,9 @@ bool CMTOutputItemMainKiv::CheckPointsInMesh() {
         return true;
     AddError(outside == 1
                  ? FormatString("Point \"%s\" lies outside the mesh", first->name.c_str())
-                 : FormatString("Point \"%s\" and %d more points lie outside the mesh",
-                                first->name.c_str(), outside - 1));
+                 : outside == 2 ? FormatString("Point \"%s\" and 1 more point lie outside the mesh", first->name.c_str())
+                                : FormatString("Point \"%s\" and %d more points lie outside the mesh",
+                                               first->name.c_str(), outside - 1));
     return false;
 }
 

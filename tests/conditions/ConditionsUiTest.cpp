@@ -461,6 +461,12 @@ TEST_F(DialogTest, BoundaryValueSelectsAndViewsItsDataFile) {
     ZoSetFileSelectorHook(previous);
     EXPECT_EQ(shown, 2);
     EXPECT_TRUE(host.hints.empty());
+    // Another file named: the item's name is that file's, or none where it gives none.
+    Enter(form->FileNameEdit(), "data/not there.qrd0");
+    EXPECT_EQ(item->QrdData()->ItemName(), "");
+    Enter(form->FileNameEdit(), QString::fromStdString(path));
+    EXPECT_EQ(item->QrdData()->ItemName(), "mud 2");
+    host.Clear();
 
     ASSERT_TRUE(form->ViewButton()->isEnabled());
     QTest::mouseClick(form->ViewButton(), Qt::LeftButton);

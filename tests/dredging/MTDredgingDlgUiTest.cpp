@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -154,17 +155,31 @@ TEST_F(DredgingPage, NewAndDeleteButtonsAndTheBedUpdate) {
     EXPECT_EQ(Names(Dredging(doc)), (std::vector<std::string>{"Dredger 1", "Dredger 2", "Dredger 3",
                                                              "Dredger 4", "Dredger 5"}));
 
-    // Nothing selected: nothing goes.
+    // No whole rows selected, or only a cell: the button says how to delete, and nothing goes.
     host.Clear();
+    EXPECT_FALSE(page->DeleteButton()->isEnabled());
+    EXPECT_EQ(page->DeleteButton()->toolTip(), "Select whole rows by their headings to delete them");
+    ClickCell(page->Grid(), 2, 1);
+    EXPECT_FALSE(page->DeleteButton()->isEnabled());
     QTest::mouseClick(page->DeleteButton(), Qt::LeftButton);
     EXPECT_EQ(Dredging(doc)->GetItemCount(), 5);
     EXPECT_TRUE(host.hints.empty());
+    // Two runs of rows are not one deletion either.
+    page->Grid()->SelectRows(1, 1);
+    page->Grid()->selectionModel()->select(
+        QItemSelection(page->Grid()->IndexOf(3, 1), page->Grid()->IndexOf(3, page->Grid()->GetColCount())),
+        QItemSelectionModel::Select);
+    EXPECT_FALSE(page->DeleteButton()->isEnabled());
+    EXPECT_TRUE(page->DeleteButton()->toolTip().startsWith("Select one run of whole rows"));
 
     page->Grid()->SelectRows(2, 4);
+    EXPECT_TRUE(page->DeleteButton()->isEnabled());
     QTest::mouseClick(page->DeleteButton(), Qt::LeftButton);
     EXPECT_EQ(Names(Dredging(doc)), (std::vector<std::string>{"Dredger 1", "Dredger 5"}));
     EXPECT_EQ(page->Grid()->GetRowCount(), 2);
     EXPECT_EQ(host.hints, (std::vector<int>{4}));
+    // The rows went with the selection.
+    EXPECT_FALSE(page->DeleteButton()->isEnabled());
 
     host.Clear();
     ClickBox(page->UpdateBedBox());

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -124,6 +125,8 @@ TEST(ForcingsWavesDlg, EachTypeShowsItsSubFormAndTheSettings) {
         EXPECT_TRUE(form->ShearStressButton(0)->isEnabled());
     }
     EXPECT_TRUE(host.hints.empty());
+    // A factor shows no unit, not the unit tables' "()".
+    EXPECT_EQ(Child<QLabel>(dlg.get(), "liquefactionFactorUnit")->text(), "");
 }
 
 TEST(ForcingsWavesDlg, StoredTypeThatIsNotOfferedMatchesNoEntry) {
@@ -282,6 +285,13 @@ TEST(MTWaveFieldDlg, FileIsTypedOrSelectedWithItsItemsAndViewedWhenItWillDo) {
     EXPECT_EQ(f->ItemEdit(3)->text(), "Item:   MWD");
     EXPECT_EQ(host.hints, (std::vector<int>{1}));
     ASSERT_TRUE(f->ViewButton()->isEnabled());
+    // Another file typed: the items' names are that file's (none here), then back.
+    Enter(f->FileNameEdit(), "elsewhere.qrd0");
+    EXPECT_EQ(Field(doc)->File()->ItemName(1), "");
+    Enter(f->FileNameEdit(), QString::fromStdString(series));
+    EXPECT_EQ(Field(doc)->File()->ItemName(1), "Hs");
+    EXPECT_EQ(Field(doc)->File()->ItemName(3), "MWD");
+    host.Clear();
 
     QTest::mouseClick(f->ViewButton(), Qt::LeftButton);
     CZoDataViewerDlg* viewer = nullptr;

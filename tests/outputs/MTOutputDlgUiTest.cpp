@@ -96,15 +96,22 @@ TEST(MTOutputDlg, NewOutputIsNamedAndDeleteRemovesTheSelectedRows) {
     EXPECT_FALSE(grid->CellStyle(1, 4).readOnly);
 
     host.Clear();
+    auto* del = Child<QPushButton>(dlg.get(), "deleteOutput");
+    EXPECT_FALSE(del->isEnabled());
+    EXPECT_EQ(del->toolTip(), "Select whole rows by their headings to delete them");
+    grid->setCurrentIndex(grid->IndexOf(2, 2));  // a cell is not a row
+    EXPECT_FALSE(del->isEnabled());
     CMTOutputItemMainKiv* third = Output(*doc, 3);
     grid->SelectRows(1, 2);
-    Child<QPushButton>(dlg.get(), "deleteOutput")->click();
+    EXPECT_TRUE(del->isEnabled());
+    del->click();
     EXPECT_EQ(host.hints, (std::vector<int>{4}));
     ASSERT_EQ(Outputs(*doc)->GetItemCount(), 1);
     EXPECT_EQ(Output(*doc, 1), third);
     // Without a selection of whole rows nothing is deleted.
     host.Clear();
-    Child<QPushButton>(dlg.get(), "deleteOutput")->click();
+    EXPECT_FALSE(del->isEnabled());
+    del->click();
     EXPECT_EQ(Outputs(*doc)->GetItemCount(), 1);
     EXPECT_TRUE(host.hints.empty());
 }

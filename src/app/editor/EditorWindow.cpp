@@ -3,32 +3,33 @@
 #include "EditorSettings.h"
 #include "HelpTopics.h"
 #include "HostDataPages.h"
+#include "HostListPage.h"
 #include "MessagePane.h"
 #include "NavigationModel.h"
 #include "NavigationView.h"
+#include "NewSetupDialog.h"
 #include "PagePane.h"
 #include "PreferencesDialog.h"
 #include "core/MudTransportModuleKiv.h"
 #include "core/ParameterSelectionKiv.h"
+#include "setupeditor/NodeTitles.h"
 #include "setupeditor/NodeWalk.h"
 #include "widgets/ZoPrompts.h"
+#include "widgets/ZoSEGridWndBase.h"
 #include "widgets/ZoWheelGuard.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSettings>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
@@ -43,30 +44,6 @@ constexpr int kMaxRecentFiles = 8;
 const char* const kFileFilter = "Setups (*.setup);;All files (*)";
 // Quiet validation waits this long after the last stored change.
 constexpr int kRevalidateDelayMs = 400;
-
-// Asks for the numbers of fractions and layers of a new setup.
-bool AskNewSetup(QWidget* parent, int& fractions, int& layers) {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QObject::tr("New Setup"));
-    auto* form = new QFormLayout(&dialog);
-    auto* f = new QSpinBox(&dialog);
-    f->setRange(1, 8);
-    f->setValue(fractions);
-    auto* l = new QSpinBox(&dialog);
-    l->setRange(1, 12);
-    l->setValue(layers);
-    form->addRow(QObject::tr("Number of fractions (1 to 8)"), f);
-    form->addRow(QObject::tr("Number of bed layers (1 to 12)"), l);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    form->addRow(buttons);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    fractions = f->value();
-    layers = l->value();
-    return true;
-}
 
 QString Plural(int n, const char* one, const char* many) {
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(n == 1 ? one : many));
@@ -153,11 +130,14 @@ void CEditorWindow::BuildLayout() {
     splitter->setChildrenCollapsible(false);
     setCentralWidget(splitter);
 
-    m_messages = new CMessagePane([this](const CZoSEKivBase* node) { return TitlePath(node); }, this);
+    m_messages = new CMessagePane([this](const CZoSEKivBase* node) { return TitlePath(node); },
+                                  [this](const QString& path) { return m_tree->Model()->FindPath(path); }, this);
     connect(m_messages, &CMessagePane::nodeActivated, this, [this](CZoSEKivBase* node) {
         // The node may have gone since the message was made.
-        if (LiveNodes().count(node))
-            SelectTreeItem(node);
+        if (!LiveNodes().count(node))
+            return;
+        SelectTreeItem(node);
+        SelectRowOf(node);
     });
     m_messagesDock = new QDockWidget(tr("Messages"), this);
     m_messagesDock->setObjectName("messages");
@@ -186,6 +166,8 @@ void CEditorWindow::BuildActions() {
                                        this, [this] { OnOpen(); });
     openAct->setShortcut(QKeySequence::Open);
     m_recentMenu = file->addMenu(tr("Open &Recent"));
+    // Files may have gone since the menu was made.
+    connect(m_recentMenu, &QMenu::aboutToShow, this, [this] { UpdateRecentMenu(); });
     QAction* saveAct = file->addAction(st->standardIcon(QStyle::SP_DialogSaveButton), tr("&Save"), this,
                                        [this] { OnSave(); });
     saveAct->setShortcut(QKeySequence::Save);
@@ -276,6 +258,9 @@ void CEditorWindow::NewSetup(int fractions, int layers) {
     model->NumberOfFractions(fractions);
     model->NumberOfLayers(layers);
     SetDocument(std::move(doc), QString());
+    // What the new setup still needs is listed at once.
+    if (!RunValidation(true))
+        m_messagesDock->show();
     statusBar()->showMessage(tr("New setup with %1 and %2")
                                  .arg(Plural(fractions, "fraction", "fractions"),
                                       Plural(layers, "bed layer", "bed layers")),
@@ -292,7 +277,7 @@ bool CEditorWindow::OpenFile(const QString& path) {
     AddRecentFile(m_setup->Path());
     if (!opened.warnings.empty()) {
         const int count = static_cast<int>(opened.warnings.size());
-        m_messages->SetReadWarnings(std::move(opened.warnings));
+        m_messages->SetReadWarnings(std::move(opened.warnings), Document().Source());
         m_messagesDock->show();
         statusBar()->showMessage(tr("Opened with %1; see the messages").arg(Plural(count, "warning", "warnings")));
     }
@@ -309,9 +294,8 @@ bool CEditorWindow::SaveFile(const QString& path) {
     const COpenSetup::Saved saved = m_setup->Save(path, [this](const Prompt& p) { return Ask(p); });
     if (saved == COpenSetup::Saved::No)
         return false;
-    // The file now holds what the setup holds: what reading said of the old one is past
-    // (the list shows it until the next validation).
-    m_messages->SetReadWarnings({});
+    // The file now holds what the setup holds: what reading said of the old one is past.
+    m_messages->DropReadWarnings();
     if (saved == COpenSetup::Saved::Rebased) {
         // Saved into another folder, relative file names were rewritten to name the same
         // files from there: the form shows the new names, the states before hold the old
@@ -471,6 +455,11 @@ QString CEditorWindow::AboutText() const {
 
 QString CEditorWindow::TitleOf(const CZoSEKivBase* node) const { return m_tree->Model()->TitleOf(node); }
 
+QString CEditorWindow::QualifiedTitleOf(const CZoSEKivBase* node) const {
+    const CZoSEKivBase* owner = TitleOwner(node);
+    return owner ? QStringLiteral("%1 > %2").arg(TitleOf(owner), TitleOf(node)) : TitleOf(node);
+}
+
 void CEditorWindow::RefreshTree(bool rebuild) {
     bool kept = true;
     if (rebuild) {
@@ -535,10 +524,38 @@ void CEditorWindow::OnCurrentRowChanged(const QModelIndex& item, const QModelInd
     ShowHelpOfSelection();
 }
 
+void CEditorWindow::SelectRowOf(CZoSEKivBase* node) {
+    CZoSEDlgBase* form = CurrentDialog();
+    if (!form || CurrentNode() == node)
+        return;
+    // A node without a page of its own is a row of the page shown for it: that row is selected.
+    if (auto* list = dynamic_cast<hostpage::CListPage*>(form)) {
+        list->SelectNode(node);
+        return;
+    }
+    for (CZoGridWnd* view : form->findChildren<CZoGridWnd*>()) {
+        auto* grid = dynamic_cast<CZoSEGridWndCore*>(view);
+        if (!grid)
+            continue;
+        for (int row = 1; row <= grid->GetRowCount(); ++row) {
+            const CZoSEKivBase* item = grid->ItemNodeOfRow(row);
+            bool holds = false;
+            for (const CZoSEKivBase* n = node; n && !holds; n = n->GetParent())
+                holds = n == item;
+            if (!item || !holds)
+                continue;
+            grid->SelectRows(row, row);
+            grid->SetCurrentCell(row, 1);
+            grid->scrollTo(grid->IndexOf(row, 1));
+            return;
+        }
+    }
+}
+
 void CEditorWindow::ShowNode(CZoSEKivBase* node) {
     m_pages->Close(false);
     History().Watch(node);
-    m_pages->ShowNode(node, TitleOf(node));
+    m_pages->ShowNode(node, QualifiedTitleOf(node));
 }
 
 void CEditorWindow::RefreshDialog() {
@@ -567,7 +584,7 @@ void CEditorWindow::UpdateDoc(CZoSEDlgBase* dialog, int hint) {
     // Only the calling form's own node is sure to be alive: a change of a count may just
     // have deleted the node of the form on show.
     CZoSEKivBase* edited = dialog ? dialog->GetSection() : nullptr;
-    History().Record(edited, hint, [&] { return m_pages->EditName(hint, edited ? TitleOf(edited) : QString()); });
+    History().Record(edited, hint, [&] { return m_pages->EditName(hint, edited ? QualifiedTitleOf(edited) : QString()); });
     RefreshTree();
     History().Watch(CurrentNode());
     if (CurrentDialog() && !m_pages->Initializing())
@@ -593,9 +610,9 @@ CString CEditorWindow::AbsoluteFilePath(const CString& path) { return m_setup->A
 void CEditorWindow::OnNew() {
     if (!MaybeSave())
         return;
-    int fractions = 1, layers = 1;
-    if (AskNewSetup(this, fractions, layers))
-        NewSetup(fractions, layers);
+    CNewSetupDialog dialog(this);
+    if (dialog.exec() == QDialog::Accepted)
+        NewSetup(dialog.Fractions(), dialog.Layers());
 }
 
 void CEditorWindow::OnOpen() {
@@ -649,15 +666,36 @@ void CEditorWindow::UpdateRecentMenu() {
         const QFileInfo info(path);
         QString text = QStringLiteral("%1  (%2)").arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()));
         text.replace('&', QStringLiteral("&&"));
-        QAction* a = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(text),
-                                             this, [this, path] {
-                                                 if (MaybeSave())
-                                                     OpenFile(path);
-                                             });
-        a->setToolTip(path);
-        a->setStatusTip(path);
+        // A setup moved or deleted since is shown as such; choosing it offers to forget it.
+        const bool missing = !info.exists();
+        if (missing)
+            text += tr(" - missing");
+        QAction* a = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(text), this, [this, path] {
+            if (QFileInfo::exists(path)) {
+                if (MaybeSave())
+                    OpenFile(path);
+                return;
+            }
+            const QMessageBox::StandardButton answer =
+                Ask({QMessageBox::Question, tr("Open Recent"),
+                     tr("%1 no longer exists.\nRemove it from the recent setups?").arg(QDir::toNativeSeparators(path)),
+                     QMessageBox::Yes | QMessageBox::No});
+            if (answer == QMessageBox::Yes)
+                RemoveRecentFile(path);
+        });
+        const QString tip = missing ? tr("No longer there: %1").arg(path) : path;
+        a->setToolTip(tip);
+        a->setStatusTip(tip);
     }
     m_recentMenu->setEnabled(!files.isEmpty());
+}
+
+void CEditorWindow::RemoveRecentFile(const QString& path) {
+    QSettings settings = EditorSettings();
+    QStringList files = settings.value("recentFiles").toStringList();
+    files.removeAll(path);
+    settings.setValue("recentFiles", files);
+    UpdateRecentMenu();
 }
 
 void CEditorWindow::closeEvent(QCloseEvent* event) {

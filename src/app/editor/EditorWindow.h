@@ -117,9 +117,14 @@ private:
     // makes every row anew (the nodes were read anew).
     void RefreshTree(bool rebuild = false);
     QString TitleOf(const CZoSEKivBase* node) const;
+    // The title with its owner's where it alone does not say which item it is: the page's
+    // title and the names of its edits ("River Oste > Fraction 2").
+    QString QualifiedTitleOf(const CZoSEKivBase* node) const;
     std::unordered_set<const CZoSEKivBase*> LiveNodes() const;
     void OnCurrentRowChanged(const QModelIndex& current, const QModelIndex& previous);
     void ShowNode(CZoSEKivBase* node);
+    // Selects node's row on the form shown for it, when node is a row there.
+    void SelectRowOf(CZoSEKivBase* node);
     unsigned long CurrentHelpId() const;
     void ShowHelpOfSelection();
 
@@ -130,6 +135,7 @@ private:
     void OnPreferences();
     void AddRecentFile(const QString& path);
     void UpdateRecentMenu();
+    void RemoveRecentFile(const QString& path);
 
     COpenSetup* m_setup = nullptr;
     bool m_restoring = false;

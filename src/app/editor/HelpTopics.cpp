@@ -282,7 +282,10 @@ const HelpTopic kTopics[] = {
      "The open boundaries of the mesh, each with a name and its code in the mesh (codes must "
      "differ; 1 is the land boundary). Every list of the module that holds one item per "
      "boundary keeps its items with their boundaries: adding, inserting, deleting or moving a "
-     "boundary here does the same there, and a rename renames them."},
+     "boundary here does the same there, and a rename renames them. While the domain has a "
+     "mesh, the mesh names its boundaries and gives their order: the list keeps them as the "
+     "mesh has them, and only the codes are edited here (rename a boundary in the mesh, then "
+     "open the mesh again on the Domain page)."},
     {kHelpPeriod, "Simulation Period",
      "The start of the simulation, the number of time steps and the time step interval (s). "
      "Outputs address time steps within this period."},

@@ -9,6 +9,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -22,7 +24,7 @@ public:
     CListPage(unsigned long helpId, QStringList headers) : CHostPage(helpId), m_headers(std::move(headers)) {}
 
     void Initialize() override {
-        auto* box = new QGroupBox(GroupTitle(), this);
+        auto* box = m_box = new QGroupBox(GroupTitle(), this);
         box->setMaximumWidth(880);
         box->setMinimumWidth(MinimumWidth());
         auto* layout = new QHBoxLayout(box);
@@ -34,11 +36,10 @@ public:
         m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::AnyKeyPressed);
         QHeaderView* header = m_table->horizontalHeader();
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
-        for (int c = 1; c < m_headers.size(); ++c) {
+        // Columns are fitted to what they show (FitColumns); the last takes what is left over.
+        for (int c = 0; c < m_headers.size(); ++c)
             header->setSectionResizeMode(c, QHeaderView::Interactive);
-            header->resizeSection(c, ColumnWidth(c));
-        }
+        header->setStretchLastSection(true);
         m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 10);
         m_table->setMinimumHeight(260);
         layout->addWidget(m_table, 1);
@@ -50,10 +51,10 @@ public:
             buttons->addWidget(b);
             return b;
         };
-        add(tr("Add"), [this] { AddItem(); });
+        m_add = add(tr("Add"), [this] { AddItem(); });
         m_insert = add(tr("Insert"), [this] { InsertItem(); });
         m_rename = add(tr("Rename"), [this] {
-            if (int r = m_table->currentRow(); r >= 0)
+            if (int r = m_table->currentRow(); r >= 0 && FixedReason().isEmpty())
                 m_table->editItem(m_table->item(r, 0));
         });
         m_delete = add(tr("Delete"), [this] { DeleteItem(); });
@@ -95,7 +96,10 @@ public:
                     m_table->setItem(r, c, item);
                 }
                 FillCell(r + 1, c, item);
+                if (c == 0)
+                    FixName(item);
             }
+        FitColumns();
         EnableButtons();
         m_map->SetData();
         m_map->Map()->SelectFeature(MapOverlay(), CurrentItem());
@@ -104,6 +108,16 @@ public:
     // The list operations, also for tests: positions from 1.
     int CurrentItem() const { return m_table->currentRow() + 1; }
     void SelectItem(int index) { m_table->setCurrentCell(index - 1, 0); }
+    // Selects the row of node (or of the item node is part of); false when it is not listed.
+    bool SelectNode(const CZoSEKivBase* node) {
+        for (const CZoSEKivBase* n = node; n; n = n->GetParent())
+            for (int i = 1; i <= List()->GetItemCount(); ++i)
+                if (List()->GetItemNode(i) == n) {
+                    SelectItem(i);
+                    return true;
+                }
+        return false;
+    }
     QTableWidget* Table() const { return m_table; }
     CMeshNavigationDlg* MapPage() const { return m_map; }
 
@@ -142,6 +156,7 @@ public:
 
 protected:
     virtual QString GroupTitle() const = 0;
+    // The narrowest a column of numbers is shown, whatever it holds.
     virtual int ColumnWidth(int column) const = 0;
     virtual CZoSEKivListBaseInterface* List() const = 0;
     virtual CZoSEKivBase* AppendToList() = 0;
@@ -151,6 +166,9 @@ protected:
     // The map layer that shows the items.
     virtual int MapOverlay() const = 0;
     virtual int MinimumWidth() const { return 360; }
+    // Why the items' names, number and order cannot be changed here (they come from elsewhere);
+    // empty when they can. Every list operation and the names' cells follow it.
+    virtual QString FixedReason() const { return {}; }
 
     // Stores a new name; an empty one is refused (the name is what the other modules show).
     bool Rename(CZoSEKivBase* node, const QString& text) {
@@ -182,16 +200,60 @@ private:
     void EnableButtons() {
         const int at = CurrentItem();
         const int count = List()->GetItemCount();
-        m_insert->setEnabled(at >= 1);
-        m_rename->setEnabled(at >= 1);
-        m_delete->setEnabled(at >= 1);
-        m_up->setEnabled(at > 1);
-        m_down->setEnabled(at >= 1 && at < count);
+        const QString fixed = FixedReason();
+        const bool free = fixed.isEmpty();
+        m_add->setEnabled(free);
+        m_insert->setEnabled(free && at >= 1);
+        m_rename->setEnabled(free && at >= 1);
+        m_delete->setEnabled(free && at >= 1);
+        m_up->setEnabled(free && at > 1);
+        m_down->setEnabled(free && at >= 1 && at < count);
+        for (QPushButton* b : {m_add, m_insert, m_rename, m_delete, m_up, m_down})
+            b->setToolTip(fixed);
+    }
+    // The names whole first: each column as wide as its widest text (a number column at
+    // least its ColumnWidth), and the table as wide as its columns, the map beside it taking
+    // the rest of the page.
+    void FitColumns() {
+        QHeaderView* header = m_table->horizontalHeader();
+        const QFontMetrics fm(m_table->font());
+        QStyle* st = m_table->style();
+        // The item view's margins around a cell's text, and room for a check box.
+        const int slack = 2 * (st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) + 8;
+        const int check = st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_table) +
+                          st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, m_table);
+        int total = 0;
+        for (int c = 0; c < m_headers.size(); ++c) {
+            int width = std::max(header->sectionSizeHint(c), c == 0 ? 0 : ColumnWidth(c));
+            for (int r = 0; r < m_table->rowCount(); ++r) {
+                const QTableWidgetItem* item = m_table->item(r, c);
+                if (!item)
+                    continue;
+                const int text = fm.horizontalAdvance(item->text()) + slack;
+                width = std::max(width, (item->flags() & Qt::ItemIsUserCheckable) ? text + check : text);
+            }
+            header->resizeSection(c, width);
+            total += width;
+        }
+        const int needed = total + m_table->verticalHeader()->sizeHint().width() + 2 * m_table->frameWidth() +
+                           m_table->verticalScrollBar()->sizeHint().width();
+        if (m_table->minimumWidth() != needed) {
+            m_table->setMinimumWidth(needed);
+            m_box->setMaximumWidth(std::max(880, m_box->minimumSizeHint().width()));
+        }
+    }
+    // A name that comes from elsewhere is not edited in place either.
+    void FixName(QTableWidgetItem* item) {
+        const QString fixed = FixedReason();
+        item->setFlags(fixed.isEmpty() ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+        item->setToolTip(fixed);
     }
 
     QStringList m_headers;
+    QGroupBox* m_box = nullptr;
     QTableWidget* m_table = nullptr;
     CMeshNavigationDlg* m_map = nullptr;
+    QPushButton* m_add = nullptr;
     QPushButton* m_insert = nullptr;
     QPushButton* m_rename = nullptr;
     QPushButton* m_delete = nullptr;

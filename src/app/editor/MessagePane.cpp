@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QStyle>
 
 #include <algorithm>
@@ -15,13 +16,35 @@ namespace {
 
 constexpr int kNodeRole = Qt::UserRole;
 constexpr int kPathRole = Qt::UserRole + 1;  // what Copy puts first
+constexpr int kReadWarningRole = Qt::UserRole + 2;
 
 QString Q(const CString& s) { return QString::fromStdString(s); }
 
+// The sections down to the innermost one that holds line, by their names: in each section the
+// last entry that starts at or before the line holds it, when it is a section.
+QString SectionPathAt(const paramfile::Section& root, int line) {
+    QStringList names;
+    const paramfile::Section* at = &root;
+    for (;;) {
+        int last = -1;
+        for (int i = 0; i < at->EntryCount(); ++i) {
+            const int starts = at->EntryIsSection(i) ? at->SectionAt(i).Pos().line : at->KeywordAt(i).Pos().line;
+            if (starts > line)
+                break;
+            last = i;
+        }
+        if (last < 0 || !at->EntryIsSection(last))
+            break;
+        at = &at->SectionAt(last);
+        names << QString::fromUtf8(at->Name().data(), static_cast<qsizetype>(at->Name().size()));
+    }
+    return names.join('/');
+}
+
 }  // namespace
 
-CMessagePane::CMessagePane(TitlePath titlePath, QWidget* parent)
-    : QTreeWidget(parent), m_titlePath(std::move(titlePath)) {
+CMessagePane::CMessagePane(TitlePath titlePath, FindPath findPath, QWidget* parent)
+    : QTreeWidget(parent), m_titlePath(std::move(titlePath)), m_findPath(std::move(findPath)) {
     setColumnCount(2);
     setHeaderLabels({tr("Section"), tr("Message")});
     setRootIsDecorated(false);
@@ -50,22 +73,72 @@ CMessagePane::CMessagePane(TitlePath titlePath, QWidget* parent)
 void CMessagePane::Reset() {
     clear();
     m_readWarnings.clear();
+    m_readWarningPaths.clear();
 }
 
-void CMessagePane::SetReadWarnings(std::vector<paramfile::Diagnostic> warnings) {
+void CMessagePane::SetReadWarnings(std::vector<paramfile::Diagnostic> warnings,
+                                   const paramfile::Document* source) {
     m_readWarnings = std::move(warnings);
+    m_readWarningPaths.clear();
+    for (const paramfile::Diagnostic& w : m_readWarnings)
+        m_readWarningPaths.push_back(source ? SectionPathAt(source->Root(), w.pos.line) : QString());
     AddReadWarningItems();
+}
+
+void CMessagePane::DropReadWarnings() {
+    m_readWarnings.clear();
+    m_readWarningPaths.clear();
+    for (int i = topLevelItemCount() - 1; i >= 0; --i)
+        if (topLevelItem(i)->data(0, kReadWarningRole).toBool())
+            delete takeTopLevelItem(i);
+}
+
+CZoSEKivBase* CMessagePane::NodeOfPath(const QString& path) const {
+    if (!m_findPath)
+        return nullptr;
+    for (QString p = path; !p.isEmpty(); p.truncate(std::max<qsizetype>(p.lastIndexOf('/'), 0)))
+        if (CZoSEKivBase* node = m_findPath(p))
+            return node;
+    return nullptr;
+}
+
+QString CMessagePane::WithTitles(const QString& message) const {
+    // Reading names sections by their path in the file ("in MUD_TRANSPORT_MODULE/BED"); the user
+    // knows them by their titles.
+    static const QRegularExpression kPath(QStringLiteral("\\bin ([A-Z][A-Z0-9_]*(?:/[A-Za-z0-9_]+)*)"));
+    QString out;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = kPath.globalMatch(message); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const CZoSEKivBase* node = NodeOfPath(m.captured(1));
+        const QString title = node ? m_titlePath(node) : QString();
+        if (title.isEmpty())
+            continue;
+        out += message.mid(from, m.capturedStart(1) - from) + title;
+        from = m.capturedEnd(1);
+    }
+    return out + message.mid(from);
 }
 
 void CMessagePane::AddReadWarningItems() {
     const QIcon icon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    for (const paramfile::Diagnostic& w : m_readWarnings) {
+    for (size_t i = 0; i < m_readWarnings.size(); ++i) {
+        const paramfile::Diagnostic& w = m_readWarnings[i];
+        const QString where = QStringLiteral("%1:%2:%3").arg(Q(w.file)).arg(w.pos.line).arg(w.pos.column);
+        CZoSEKivBase* node = i < m_readWarningPaths.size() ? NodeOfPath(m_readWarningPaths[i]) : nullptr;
+        const QString title = node ? m_titlePath(node) : QString();
         auto* item = new QTreeWidgetItem(this);
-        item->setText(0, QStringLiteral("%1:%2:%3").arg(Q(w.file)).arg(w.pos.line).arg(w.pos.column));
-        item->setText(1, tr("warning: %1").arg(Q(w.message)));
-        item->setToolTip(1, Q(w.message));
+        // The section by its titles, the file's place beside the message.
+        item->setText(0, title.isEmpty() ? where : title);
+        item->setToolTip(0, where);
+        const QString message = WithTitles(Q(w.message));
+        item->setText(1, tr("warning: %1 (line %2)").arg(message).arg(w.pos.line));
+        item->setToolTip(1, message);
         item->setIcon(0, icon);
-        item->setData(0, kPathRole, item->text(0));
+        item->setData(0, kPathRole, where);
+        item->setData(0, kReadWarningRole, true);
+        if (node)
+            item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
     }
 }
 

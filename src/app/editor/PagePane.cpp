@@ -27,6 +27,7 @@ CPagePane::CPagePane(CDialogHost* host, FormMaker makeForm, QWidget* parent)
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     m_title = new QLabel(header);
+    m_title->setObjectName("pageTitle");
     QFont titleFont = m_title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.35);
     titleFont.setBold(true);

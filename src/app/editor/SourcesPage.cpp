@@ -16,7 +16,7 @@ public:
 
 protected:
     QString GroupTitle() const override { return tr("Point sources of the flow model"); }
-    int ColumnWidth(int column) const override { return column == 1 ? 80 : 130; }
+    int ColumnWidth(int column) const override { return column == 1 ? 0 : 80; }
     CZoSEKivListBaseInterface* List() const override { return Section<CHDSourcesKiv>(); }
     CZoSEKivBase* AppendToList() override { return Section<CHDSourcesKiv>()->Append(); }
     QString BaseName() const override { return tr("Source"); }

@@ -170,6 +170,8 @@ int main(int argc, char** argv) {
     EditorApplication app(argc, argv);
     QApplication::setOrganizationName("mudsetup");
     QApplication::setApplicationName("mudsetup-editor");
+    // Message boxes without a title of their own take this one, as the window does.
+    QApplication::setApplicationDisplayName(QStringLiteral("Mud Transport Setup Editor"));
     QApplication::setApplicationVersion(QStringLiteral(MUDSETUP_VERSION));
     // The installed icon and desktop entry, so that the desktop groups the windows under them.
     QApplication::setDesktopFileName(QStringLiteral("mudsetup-editor"));
@@ -185,6 +187,8 @@ int main(int argc, char** argv) {
     window.RestoreLayout();
     if (!options.file.empty())
         window.OpenFile(QString::fromStdString(options.file));
+    else  // a new setup, which lists what it still needs at once
+        window.NewSetup(1, 1);
     window.show();
     return app.exec();
 }

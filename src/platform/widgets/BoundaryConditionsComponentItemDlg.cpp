@@ -232,6 +232,7 @@ void CBoundaryConditionsComponentItemDlg::OnFileNameEdited() {
     if (!item || name == item->QrdData()->FileName())
         return;
     item->QrdData()->FileName(name);
+    ZoNameItemFromFile(item, item->QrdData());
     Changed();
 }
 
@@ -246,6 +247,7 @@ void CBoundaryConditionsComponentItemDlg::OnBrowse() {
     if (chosen.isEmpty())
         return;
     item->QrdData()->FileName(chosen.toStdString());
+    ZoNameItemFromFile(item, item->QrdData());
     Changed();
 }
 

@@ -62,6 +62,12 @@ void ZoTakeSelection(const CZoFileSelectorDlg& dialog, CFemInDataFile* file) {
                                                   : dialog.GetNameOfItem(dialog.SelectedItems().front()));
 }
 
+void ZoNameItemFromFile(const CZoSEKivBase* node, CFemInDataFile* file) {
+    CZoFileSelector selector(node);
+    selector.SetFileName(file->FileName());
+    file->ItemName(file->ItemNumbers().empty() ? CString() : selector.GetNameOfItem(file->ItemNumbers().front()));
+}
+
 void ZoViewDataFile(const CZoSEKivBase* node, const CFemInDataFile* file, QWidget* parent) {
     CFemBase::OpenDataFile(CZoFileSelector(node).AbsolutePath(file->FileName()), file->ItemNumbers(),
                            parent);
@@ -224,6 +230,7 @@ void CFemInDataDlg::OnFileNameEdited() {
     if (name == m_data->QrdData()->FileName())
         return;
     m_data->QrdData()->FileName(name);
+    ZoNameItemFromFile(m_data, m_data->QrdData());
     Changed();
 }
 
@@ -238,6 +245,7 @@ void CFemInDataDlg::OnBrowse() {
     if (chosen.isEmpty())
         return;
     m_data->QrdData()->FileName(chosen.toStdString());
+    ZoNameItemFromFile(m_data, m_data->QrdData());
     Changed();
 }
 

@@ -95,5 +95,8 @@ bool ZoParseItemNumbers(const QString& text, std::vector<int>& items);
 bool ZoTakeItemNumbers(QLineEdit* field, CFemInDataFile* file);
 // The file and items chosen in a selector the user accepted.
 void ZoTakeSelection(const CZoFileSelectorDlg& dialog, CFemInDataFile* file);
+// After another file was named: the item's name as that file gives it (empty where it gives
+// none), not the name of an item of the file before.
+void ZoNameItemFromFile(const CZoSEKivBase* node, CFemInDataFile* file);
 // The file in the data viewer, its relative name taken from node's folder.
 void ZoViewDataFile(const CZoSEKivBase* node, const CFemInDataFile* file, QWidget* parent);

@@ -1,6 +1,7 @@
 #include "ZoPrompts.h"
 
 #include "ZoSEDlgBase.h"
+#include "setupeditor/NodeTitles.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -124,8 +125,11 @@ QString ZoInputContext(const QWidget* where) {
     if (field.isEmpty())
         field = ZoFieldLabel(where);
     QString section;
-    if (form && form->GetSection())
+    if (form && form->GetSection()) {
         section = QString::fromStdString(form->GetSection()->GetTitle());
+        if (const CZoSEKivBase* owner = TitleOwner(form->GetSection()))
+            section = QStringLiteral("%1 > %2").arg(QString::fromStdString(owner->GetTitle()), section);
+    }
     if (field.isEmpty())
         return section;
     return section.isEmpty() || section == field ? field : QStringLiteral("%1 (%2)").arg(field, section);

@@ -1,8 +1,11 @@
 #include "ZoSEGridToolbar.h"
 
+#include "ZoRowsButton.h"
 #include "ZoSEGridWndBase.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QStyle>
 
 CZoSEGridToolbar::CZoSEGridToolbar(CZoSEGridWndBaseInterface* grid, QWidget* parent)
@@ -28,4 +31,26 @@ CZoSEGridToolbar::CZoSEGridToolbar(CZoSEGridWndBaseInterface* grid, QWidget* par
                &CZoSEGridWndBaseInterface::MoveItemsUp);
     m_down = add(QStyle::SP_ArrowDown, "Move Down", "Move the selected rows down",
                  "moveItemsDown", &CZoSEGridWndBaseInterface::MoveItemsDown);
+    if (!grid)
+        return;
+    // Deleting and moving act on whole rows selected by their headings: without them the
+    // actions are off and say how to get them, rather than doing nothing without a word.
+    auto follow = [this] {
+        const size_t runs = m_grid ? m_grid->GetSelectedRowRanges().size() : 0;
+        m_delete->setEnabled(runs == 1);
+        m_delete->setToolTip(runs == 1 ? QStringLiteral("Delete the selected rows")
+                             : runs == 0 ? QString::fromUtf8(kZoSelectRowsToDelete)
+                                         : QStringLiteral("Select one run of whole rows by their headings to delete them"));
+        for (QAction* move : {m_up, m_down})
+            move->setEnabled(runs > 0);
+        m_up->setToolTip(runs > 0 ? QStringLiteral("Move the selected rows up")
+                                  : QStringLiteral("Select whole rows by their headings to move them"));
+        m_down->setToolTip(runs > 0 ? QStringLiteral("Move the selected rows down")
+                                    : QStringLiteral("Select whole rows by their headings to move them"));
+    };
+    connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, follow);
+    // A redraw resets the model, which drops the selection without a selectionChanged.
+    connect(grid->model(), &QAbstractItemModel::modelReset, this, follow);
+    connect(grid->model(), &QAbstractItemModel::layoutChanged, this, follow);
+    follow();
 }

@@ -24,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -163,6 +164,23 @@ TEST_F(EditorPages, EveryGridFitsItsContentAndThePage) {
 
 
 // One fraction: the share of 100 and the heading "Fraction 1" are shown whole.
+// The host's lists show their names whole, with their longest name made longer still: the
+// name column takes its width first, and the table shows every column without scrolling.
+TEST_F(EditorPages, HostListsShowTheirNamesWhole) {
+    m_window->Document().GetBoundaryNames()->GetItem(2)->Identifier("River Elbe upstream of the weir at Geesthacht");
+    for (const char* path : {"HYDRODYNAMIC_SOURCES", "DOMAIN/BOUNDARY_NAMES"}) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(Show(path));
+        auto* table = Form()->findChild<QTableWidget*>();
+        ASSERT_TRUE(table);
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c)
+                EXPECT_LE(TextWidth(table, table->item(r, c)->text()) + 8, table->columnWidth(c))
+                    << table->item(r, c)->text().toStdString();
+        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+    }
+}
+
 TEST_F(EditorPages, AOneFractionDistributionShowsItsHeadingAndHundred) {
     m_window->NewSetup(1, 1);
     ASSERT_TRUE(Show("MUD_TRANSPORT_MODULE/INITIAL_CONDITIONS/Fraction Distribution"));

@@ -7,8 +7,13 @@
 #include "PreferencesDialog.h"
 #include "bed/MTBedRoughnessKiv.h"
 #include "core/MudTransportModuleKiv.h"
+#include "conditions/InitialConditionsKiv.h"
+#include "conditions/MTBoundaryConditionsComponentDlg.h"
+#include "conditions/MTBoundaryConditionsKiv.h"
 #include "core/ParameterSelectionKiv.h"
+#include "dredging/MTDredgingItemsKiv.h"
 #include "fem/BoundaryNamesKiv.h"
+#include "fem/DomainKiv.h"
 #include "fem/FemInDataKiv.h"
 #include "fem/SimulationPeriodKiv.h"
 #include "fem/UnitUtil.h"
@@ -17,6 +22,7 @@
 #include "setupeditor/NavigationTree.h"
 #include "support/UiTestSupport.h"
 #include "widgets/ZoGridWnd.h"
+#include "widgets/ZoPrompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -119,6 +125,78 @@ TEST_F(EditorUndoTest, UndoAndRedoOfAValueRestoreTheTextAndNameTheField) {
     EXPECT_TRUE(m_window->IsModified());
 }
 
+// A new number of fractions shares every split out evenly again: the window says so, and
+// the undo brings the splits back.
+TEST_F(EditorUndoTest, SplitsResetByANewFractionAreAnnouncedAndComeBackOnUndo) {
+    CZoSEKivBase* module = m_window->Document().Module();
+    auto dredger = [&] { return uitest::FindNodeAs<CMTDredgingItemsKiv>(module, {"DREDGING", "DREDGER_1"}); };
+    auto layer = [&](int n) { return InitialConditions(module)->FractionDistribution()->GetItem(n); };
+    ASSERT_TRUE(dredger());
+    ASSERT_EQ(dredger()->WeightsFraction(), (std::vector<double>{45, 35, 20}));
+    const std::string opened = Text();
+
+    ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/MODEL_DEFINITION"));
+    auto* fractions = uitest::Child<QLineEdit>(Form(), "fractions");
+    fractions->setFocus();
+    uitest::Enter(fractions, "4");
+    ASSERT_EQ(ModelDefinition(module)->NumberOfFractions(), 4);
+    EXPECT_EQ(dredger()->WeightsFraction(), (std::vector<double>{25, 25, 25, 25}));
+    EXPECT_EQ(layer(2)->Share(1), 25.0f);
+    EXPECT_EQ(m_window->statusBar()->currentMessage(),
+              "The fraction splits of 1 dredger and 2 layers were reset to even shares");
+
+    m_window->Undo();
+    EXPECT_EQ(Text(), opened);
+    EXPECT_EQ(dredger()->WeightsFraction(), (std::vector<double>{45, 35, 20}));
+    EXPECT_EQ(layer(1)->Share(1), 60.0f);
+    EXPECT_EQ(layer(2)->Share(3), 20.0f);
+
+    // Even splits lose nothing: nothing to say.
+    ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/MODEL_DEFINITION"));
+    uitest::Enter(uitest::Child<QLineEdit>(Form(), "fractions"), "4");
+    m_window->statusBar()->clearMessage();
+    ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/MODEL_DEFINITION"));
+    uitest::Enter(uitest::Child<QLineEdit>(Form(), "fractions"), "2");
+    EXPECT_EQ(ModelDefinition(module)->NumberOfFractions(), 2);
+    EXPECT_EQ(m_window->statusBar()->currentMessage(), "");
+}
+
+// A fraction's value at a boundary is one of many pages called "Fraction 2": its page, its
+// edits and its refused values name the boundary too, and the boundary's own page shows its
+// fractions' values with links to them.
+TEST_F(EditorUndoTest, AFractionAtABoundaryNamesItsBoundary) {
+    auto* conditions =
+        dynamic_cast<CMTBoundaryConditionsKiv*>(m_window->Document().GetImportantNode("MudTransportBoundaryConditions"));
+    ASSERT_TRUE(conditions);
+    CMTBoundaryConditionsComponentKiv* oste = conditions->GetItem(3);
+    ASSERT_TRUE(oste);
+    ASSERT_EQ(oste->GetTitle(), "River Oste");
+    m_window->SelectTreeItem(oste);
+    auto* page = dynamic_cast<CMTBoundaryConditionsComponentDlg*>(m_window->CurrentDialog());
+    ASSERT_TRUE(page);
+    ASSERT_EQ(oste->GetItemCount(), 3);
+    for (int k = 1; k <= 3; ++k) {
+        const QStringList row = page->RowTexts(k);
+        EXPECT_TRUE(row[0].contains(QString("Fraction %1").arg(k))) << row[0].toStdString();
+        EXPECT_EQ(row[1].toStdString(), oste->GetItem(k)->TypeText());
+    }
+    page->OpenFraction(2);
+    EXPECT_EQ(m_window->CurrentNode(), oste->GetItem(2));
+    EXPECT_EQ(uitest::Child<QLabel>(m_window.get(), "pageTitle")->text(), "River Oste > Fraction 2");
+
+    // What leads a refused value's message.
+    auto* interval = uitest::Child<QLineEdit>(Form(), "softStartTime");
+    ASSERT_TRUE(interval);
+    EXPECT_EQ(ZoInputContext(interval), "Interval (River Oste > Fraction 2)");
+
+    oste->GetItem(2)->Constant(oste->GetItem(2)->Constant() + 1.0);
+    if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus();
+    m_window->UpdateDoc(Form(), kHintValueChanged);
+    EXPECT_TRUE(m_window->UndoStack()->undoText().endsWith("in River Oste > Fraction 2"))
+        << m_window->UndoStack()->undoText().toStdString();
+}
+
 TEST_F(EditorUndoTest, UndoOfACountChangeBringsBackEveryItemWithItsValues) {
     const std::string opened = Text();
     ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/MODEL_DEFINITION"));
@@ -152,6 +230,11 @@ TEST_F(EditorUndoTest, UndoOfACountChangeBringsBackEveryItemWithItsValues) {
 }
 
 TEST_F(EditorUndoTest, UndoOfRowOperationsRestoresTheList) {
+    // Only a setup without a mesh keeps a list of boundaries of its own.
+    ASSERT_TRUE(m_window->SelectPath("DOMAIN"));
+    m_window->Document().GetDomain()->MeshFile("");
+    m_window->UpdateDoc(Form(), kHintValueChanged);
+    const int start = m_window->UndoStack()->index();
     const std::string opened = Text();
     ASSERT_TRUE(m_window->SelectPath("DOMAIN/BOUNDARY_NAMES"));
     Button("Add")->setFocus();
@@ -174,7 +257,7 @@ TEST_F(EditorUndoTest, UndoOfRowOperationsRestoresTheList) {
     EXPECT_EQ(Text(), added);
     m_window->Undo();
     EXPECT_EQ(Text(), opened);
-    EXPECT_FALSE(m_window->UndoStack()->canUndo());
+    EXPECT_EQ(m_window->UndoStack()->index(), start);
     // The page shows the list it came back to.
     EXPECT_EQ(Form()->findChild<QTableWidget*>()->rowCount(), 3);
     m_window->Redo();

@@ -194,9 +194,39 @@ TEST_F(EditorTest, AModelDefinitionEditReshapesTheTreeAndIsSaved) {
     EXPECT_EQ(ModelDefinition(back.document->Module())->NumberOfFractions(), 4);
 }
 
+TEST_F(EditorTest, BoundariesNamedByTheMeshKeepTheirNamesAndOrder) {
+    ASSERT_TRUE(m_window->OpenFile(CopyOfExample()));
+    ASSERT_TRUE(m_window->Validate());
+    ASSERT_TRUE(m_window->SelectPath("DOMAIN/BOUNDARY_NAMES"));
+    Table()->setCurrentCell(1, 0);
+    // No button offers what would make the setup disagree with its mesh, and each says why.
+    for (const char* text : {"Add", "Insert", "Rename", "Delete", "Move Up", "Move Down"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(Button(text)->isEnabled());
+        EXPECT_TRUE(Button(text)->toolTip().startsWith("The mesh names its open boundaries")) << Button(text)->toolTip().toStdString();
+    }
+    EXPECT_FALSE(Table()->item(1, 0)->flags().testFlag(Qt::ItemIsEditable));
+    EXPECT_EQ(Table()->item(1, 0)->toolTip(), Button("Rename")->toolTip());
+    // The code is the setup's own.
+    ASSERT_TRUE(Table()->item(1, 1)->flags().testFlag(Qt::ItemIsEditable));
+    Table()->item(1, 1)->setText("7");
+    EXPECT_EQ(m_window->Document().GetBoundaryNames()->GetItem(2)->BoundaryCode(), 7);
+    EXPECT_TRUE(m_window->Validate());
+
+    // Without a mesh the list is the setup's own again.
+    m_window->Document().GetDomain()->MeshFile("");
+    m_window->RefreshDialog();
+    Table()->setCurrentCell(1, 0);
+    EXPECT_TRUE(Button("Rename")->isEnabled());
+    EXPECT_TRUE(Button("Add")->isEnabled());
+    EXPECT_TRUE(Table()->item(1, 0)->flags().testFlag(Qt::ItemIsEditable));
+}
+
 TEST_F(EditorTest, BoundariesAndSourcesChangedOnTheirPagesAreFollowed) {
     ASSERT_TRUE(m_window->OpenFile(CopyOfExample()));
     CSetupDocument& doc = m_window->Document();
+    // Only a setup without a mesh keeps a list of boundaries of its own.
+    doc.GetDomain()->MeshFile("");
     CBoundaryNamesKiv* names = doc.GetBoundaryNames();
     Follower boundaries(names);
     Follower sources(doc.GetSources());
@@ -231,6 +261,8 @@ TEST_F(EditorTest, BoundariesAndSourcesChangedOnTheirPagesAreFollowed) {
     EXPECT_EQ(Titles(names)[1], "North channel");
     EXPECT_EQ(Table()->item(1, 0)->text(), "North channel");
 
+    // The sources are placed on the mesh.
+    doc.GetDomain()->MeshFile("estuary.2dm");
     ASSERT_TRUE(m_window->SelectPath("HYDRODYNAMIC_SOURCES"));
     Button("Add")->click();
     sources.Tag();
@@ -406,9 +438,64 @@ TEST_F(EditorTest, WarningsFromReadingAreListed) {
     for (int i = 1; i < m_window->Messages()->topLevelItemCount(); ++i)
         EXPECT_FALSE(m_window->Messages()->topLevelItem(i)->text(1).startsWith("warning: "));
     QTreeWidgetItem* w = m_window->Messages()->topLevelItem(0);
-    EXPECT_TRUE(w->text(0).startsWith(path + ":")) << w->text(0).toStdString();
+    // The section by its titles, the file's place in the tooltip and on copying.
+    EXPECT_EQ(w->text(0), m_window->TitlePath(m_window->Document().GetPeriod()));
+    EXPECT_TRUE(w->toolTip(0).startsWith(path + ":")) << w->toolTip(0).toStdString();
     EXPECT_TRUE(w->text(1).startsWith("warning: ")) << w->text(1).toStdString();
+    EXPECT_TRUE(m_window->MessagesText(false).startsWith(path + ":"));
     EXPECT_EQ(m_window->Document().GetPeriod()->TimeStepCount(), 0);
+    // A double-click goes to the section.
+    ASSERT_TRUE(m_window->SelectPath("HYDRODYNAMIC_DENSITY"));
+    emit m_window->Messages()->itemActivated(w, 0);
+    EXPECT_EQ(m_window->CurrentNode(), m_window->Document().GetPeriod());
+}
+
+TEST_F(EditorTest, WarningsOfReadingNamePlacesByTitlesAndGoThere) {
+    CopyOfExample();  // brings the mesh and data files beside it
+    QByteArray text = ReadAll(kExample);
+    text.replace("number_of_fractions = 3\n", "number_of_fractions = 3\n        colour = 3\n");
+    const QString path = m_dir.filePath("coloured.setup");
+    ASSERT_TRUE(WriteAll(path, text));
+    ASSERT_TRUE(m_window->OpenFile(path));
+    CZoSEKivBase* model = ModelDefinition(m_window->Document().Module());
+    const QString place = m_window->TitlePath(model);
+    ASSERT_FALSE(place.isEmpty());
+    QTreeWidgetItem* w = m_window->Messages()->topLevelItem(0);
+    EXPECT_EQ(w->text(0), place);
+    EXPECT_TRUE(w->text(1).contains("unknown keyword 'colour' in " + place)) << w->text(1).toStdString();
+    EXPECT_FALSE(w->text(1).contains("MUD_TRANSPORT_MODULE")) << w->text(1).toStdString();
+    emit m_window->Messages()->itemActivated(w, 0);
+    EXPECT_EQ(m_window->CurrentNode(), model);
+
+    // Saving drops the keyword: the warning goes with it, without another validation.
+    m_answer = QMessageBox::Save;
+    ASSERT_TRUE(m_window->SaveFile(path));
+    for (int i = 0; i < m_window->Messages()->topLevelItemCount(); ++i)
+        EXPECT_FALSE(m_window->Messages()->topLevelItem(i)->text(1).startsWith("warning: "));
+    EXPECT_EQ(m_window->Messages()->topLevelItem(0)->text(0), "The setup is valid.");
+}
+
+TEST_F(EditorTest, AMessageOnARowSelectsThatRow) {
+    ASSERT_TRUE(m_window->OpenFile(CopyOfExample()));
+    CHDSourceItemKiv* cuxhaven = m_window->Document().GetSources()->GetItem(2);
+    ASSERT_EQ(cuxhaven->Name(), "Cuxhaven harbour");
+    cuxhaven->X(-1e9);
+    EXPECT_FALSE(m_window->Validate());
+    QTreeWidgetItem* message = nullptr;
+    for (int i = 0; i < m_window->Messages()->topLevelItemCount(); ++i)
+        if (m_window->Messages()->topLevelItem(i)->text(1).startsWith("The source lies outside the mesh"))
+            message = m_window->Messages()->topLevelItem(i);
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->text(0).endsWith("Cuxhaven harbour")) << message->text(0).toStdString();
+    emit m_window->Messages()->itemActivated(message, 0);
+    ASSERT_TRUE(Table());
+    EXPECT_EQ(Table()->currentRow(), 1);
+    EXPECT_EQ(Table()->item(Table()->currentRow(), 0)->text(), "Cuxhaven harbour");
+}
+
+TEST_F(EditorTest, ANewSetupListsItsMessagesAtOnce) {
+    m_window->NewSetup(2, 1);
+    EXPECT_GE(m_window->Messages()->topLevelItemCount(), 1);
 }
 
 TEST_F(EditorTest, ContentNoSectionReadsIsListedAndSavingItAwayIsAskedOnce) {
@@ -435,6 +522,8 @@ TEST_F(EditorTest, ContentNoSectionReadsIsListedAndSavingItAwayIsAskedOnce) {
     m_answer = QMessageBox::Save;
     EXPECT_TRUE(m_window->SaveFile(path));
     EXPECT_FALSE(ReadAll(path).contains("PARTICLE_TRACKING"));
+    // The warning went with what it told of.
+    EXPECT_FALSE(m_window->Messages()->topLevelItem(0)->text(1).contains("PARTICLE_TRACKING"));
     // Once saved, the setup and the file agree: nothing more to ask.
     EXPECT_TRUE(m_window->SaveFile(path));
     EXPECT_EQ(m_prompts.size(), 2u);

@@ -78,3 +78,29 @@ TEST_F(FileMenu, AFileThatIsNoSetupIsRefusedAsSuch) {
             << m_prompts[0].toStdString();
     }
 }
+
+TEST_F(FileMenu, ARecentSetupThatIsGoneIsShownAsMissingAndCanBeForgotten) {
+    const QString path = m_dir.filePath("gone.setup");
+    ASSERT_TRUE(QFile::copy(kExample, path));
+    ASSERT_TRUE(m_window->OpenFile(path));
+    ASSERT_TRUE(QFile::remove(path));
+    QMenu* recent = nullptr;
+    for (QMenu* m : m_window->findChildren<QMenu*>())
+        if (m->title() == "Open &Recent")
+            recent = m;
+    ASSERT_TRUE(recent);
+    emit recent->aboutToShow();
+    ASSERT_EQ(recent->actions().size(), 1);
+    EXPECT_TRUE(recent->actions()[0]->text().endsWith(" - missing")) << recent->actions()[0]->text().toStdString();
+
+    // Kept when the user says no, forgotten when yes.
+    m_answer = QMessageBox::No;
+    recent->actions()[0]->trigger();
+    ASSERT_EQ(m_prompts.size(), 1u);
+    EXPECT_TRUE(m_prompts[0].contains("no longer exists")) << m_prompts[0].toStdString();
+    ASSERT_EQ(recent->actions().size(), 1);
+    m_answer = QMessageBox::Yes;
+    recent->actions()[0]->trigger();
+    EXPECT_TRUE(recent->actions().isEmpty());
+    EXPECT_TRUE(EditorSettings().value("recentFiles").toStringList().isEmpty());
+}

@@ -101,7 +101,7 @@ TEST_F(ExampleAgainstItsMesh, MessagesLandOnTheNodesThatDisagree) {
         {{{"include = 1\n        x = 513200.0", "include = 0\n        x = 1013200.0"}}, {}},
         {{{"y = 5974000.0", "y = 6974000.0"}}, {stations + "Point \"Cuxhaven\" lies outside the mesh"}},
         // Points are taken from their own projection into the mesh's.
-        {{geographical[0]}, {stations + "Point \"Brunsbüttel\" and 1 more points lie outside the mesh"}},
+        {{geographical[0]}, {stations + "Point \"Brunsbüttel\" and 1 more point lie outside the mesh"}},
         {geographical, {}},
     };
     for (const auto& c : cases) {

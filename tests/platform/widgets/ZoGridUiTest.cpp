@@ -214,7 +214,16 @@ TEST_F(Grid, RowKeysActOnTheCurrentRow) {
 
 TEST_F(Grid, RowsSelectedByTheirHeadingsAreDeletedTogether) {
     Open(true);
+    // A cell is no row: deleting and moving are off and say how to select rows.
+    ClickCell(2, 1);
+    QAction* del = dialog->toolbar->DeleteAction();
+    EXPECT_FALSE(del->isEnabled());
+    EXPECT_EQ(del->toolTip(), "Select whole rows by their headings to delete them");
+    EXPECT_FALSE(dialog->toolbar->MoveUpAction()->isEnabled());
     ClickRowHeading(2);
+    EXPECT_TRUE(del->isEnabled());
+    EXPECT_TRUE(dialog->toolbar->MoveDownAction()->isEnabled());
+    host.Clear();  // what the click on the cell stored
     ClickRowHeading(4, Qt::ShiftModifier);
     EXPECT_EQ(Selected(), (std::vector<std::pair<int, int>>{{2, 4}}));
     dialog->toolbar->DeleteAction()->trigger();
