@@ -24,6 +24,12 @@ void AddKeywordCommands(CLI::App& app, int& status);
 void AddAccessCommands(CLI::App& app, int& status);
 // diff.
 void AddDiffCommands(CLI::App& app, int& status);
+// report.
+void AddReportCommands(CLI::App& app, int& status);
+
+// "Settling velocity=mm/s": values of that quantity are shown in that unit from now on;
+// the reason when there is no such quantity or unit, else "".
+std::string ChooseUnit(const std::string& choice);
 
 // A subcommand whose help is the hand-written text, printed as it stands by --help and
 // after a usage error.

@@ -27,20 +27,6 @@ const char* const kDiffHelp =
     "--json prints one JSON document instead (docs/json.md).\n"
     "Exit status: 0 the same, 1 different, 2 a file could not be read.\n";
 
-// "Settling velocity=mm/s": the unit the values of that quantity are shown in.
-std::string ChooseUnit(const std::string& choice) {
-    const size_t eq = choice.rfind('=');
-    if (eq == std::string::npos)
-        return "takes QUANTITY=UNIT, as \"Settling velocity=mm/s\"";
-    long type = 0;
-    int unit = 0;
-    const std::string error =
-        CUnitUtil::FindNamedUnit(choice.substr(0, eq), choice.substr(eq + 1), &type, &unit);
-    if (error.empty())
-        CUnitUtil::SetUserUnit(type, unit);
-    return error;
-}
-
 std::string JsonDifference(const SetupDifference& d) {
     return std::string("{\"kind\": \"") + SetupDifferenceKindName(d.kind) +
            "\", \"path\": " + JsonString(d.path) + ", \"keyword\": " + JsonString(d.keyword) +
@@ -92,6 +78,19 @@ int Diff(const std::string& fileA, const std::string& fileB, bool json) {
 }
 
 }  // namespace
+
+std::string ChooseUnit(const std::string& choice) {
+    const size_t eq = choice.rfind('=');
+    if (eq == std::string::npos)
+        return "takes QUANTITY=UNIT, as \"Settling velocity=mm/s\"";
+    long type = 0;
+    int unit = 0;
+    const std::string error =
+        CUnitUtil::FindNamedUnit(choice.substr(0, eq), choice.substr(eq + 1), &type, &unit);
+    if (error.empty())
+        CUnitUtil::SetUserUnit(type, unit);
+    return error;
+}
 
 void AddDiffCommands(CLI::App& app, int& status) {
     struct Options {

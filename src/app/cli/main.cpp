@@ -32,6 +32,8 @@ const char* const kUsage =
     "  diff A B [--json] [--unit Q=U]               what differs, keyword by keyword, by\n"
     "                                               titles; values in base units, or in\n"
     "                                               the units chosen with --unit\n"
+    "  report FILE [-o FILE] [--format F]           the setup as a chapter of a study's\n"
+    "                                               report (HTML or Markdown)\n"
     "\n"
     "A file that cannot be read or has a syntax error exits 2 with FILE:LINE:COLUMN.\n"
     "Every command answers --help.\n";
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
     cli::AddKeywordCommands(app, status);
     cli::AddAccessCommands(app, status);
     cli::AddDiffCommands(app, status);
+    cli::AddReportCommands(app, status);
     cli::AddCommand(app, "help", kUsage)->group("")->callback([] { std::cout << kUsage; });
     return cli::Run(app, argc, argv, status);
 }

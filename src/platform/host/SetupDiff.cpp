@@ -68,6 +68,34 @@ bool SameValues(const Keyword& a, const Keyword& b, const Folders* folders = nul
     return true;
 }
 
+// A value and a declared default: numbers by value (a default "0" is a value "0.0"), a float
+// to its own precision.
+bool SameAsDefault(const Keyword& value, const Keyword& def) {
+    if (value.ParamCount() != def.ParamCount())
+        return false;
+    const auto number = [](const Param& p, double& out) {
+        switch (p.Type()) {
+        case ParamType::Integer:
+        case ParamType::Boolean: out = Access::IntOf(p); return true;
+        case ParamType::Double: out = Access::DoubleOf(p); return true;
+        case ParamType::Float: out = Access::FloatOf(p); return true;
+        default: return false;
+        }
+    };
+    for (int i = 0; i < value.ParamCount(); ++i) {
+        const Param& v = value.ParamAt(i);
+        const Param& d = def.ParamAt(i);
+        double x = 0, y = 0;
+        if (number(v, x) && number(d, y)) {
+            if (v.Type() == ParamType::Float ? static_cast<float>(x) != static_cast<float>(y) : x != y)
+                return false;
+        } else if (!SameParam(v, d)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Comments and places aside, the same entries with the same values in the same order.
 bool SameSection(const Section& a, const Section& b) {
     if (a.EntryCount() != b.EntryCount())
@@ -360,7 +388,9 @@ std::vector<std::string> TitlesOf(const CZoSEKivBase* node, const CZoSEKivBase* 
 
 class Differ {
 public:
-    Differ(CSetupDocument& a, CSetupDocument& b) : m_a(a), m_b(b) {
+    // listAll: every keyword of b is told, the same in a or not (a setup's listing is b
+    // against itself).
+    Differ(CSetupDocument& a, CSetupDocument& b, bool listAll = false) : m_a(a), m_b(b), m_listAll(listAll) {
         m_folders = {a.DocumentFolder(), b.DocumentFolder()};
         m_moved = !m_folders.a.empty() && !m_folders.b.empty() &&
                   RealPath(m_folders.a) != RealPath(m_folders.b);
@@ -454,7 +484,7 @@ private:
         }
         const Keyword* ka = a ? &a->KeywordAt(i) : nullptr;
         const Keyword* kb = b ? &b->KeywordAt(j) : nullptr;
-        if (ka && kb && SameValues(*ka, *kb, m_moved ? &m_folders : nullptr))
+        if (!m_listAll && ka && kb && SameValues(*ka, *kb, m_moved ? &m_folders : nullptr))
             return;
         AddKeyword(path, ka, kb);
     }
@@ -514,14 +544,35 @@ private:
         for (int digits = 6; digits <= 17; ++digits) {
             d.oldValue = ValuesText(ka, unitType, digits);
             d.newValue = ValuesText(kb, unitType, digits);
-            if (!unitType || d.oldValue != d.newValue)
+            if (!unitType || m_listAll || d.oldValue != d.newValue)
                 break;
         }
+        if (m_listAll && kb)
+            DefaultOf(decl, *kb, unitType, d);
         if (decl && !decl->choices.empty())
-            for (std::string* v : {&d.oldValue, &d.newValue})
+            for (std::string* v : {&d.oldValue, &d.newValue, &d.defaultValue})
                 if (const std::string text = ChoiceText(decl->choices, *v); !text.empty())
                     *v += " (" + text + ")";
         m_out.push_back(std::move(d));
+    }
+
+    // The declared default where it is a value (not a rule such as "by layer: ..."), shown
+    // as the value is, and whether the value is it.
+    static void DefaultOf(const KeywordEntry* decl, const Keyword& k, long unitType, SetupDifference& d) {
+        if (!decl || decl->defaultValue.empty())
+            return;
+        paramfile::ParseResult parsed = paramfile::ParseText("D {\n d = " + decl->defaultValue + "\n}\n", "");
+        const Section* s = parsed.document ? parsed.document->Root().FindSection("D") : nullptr;
+        const Keyword* dk = s ? s->FindKeyword("d") : nullptr;
+        if (!dk || dk->ParamCount() != k.ParamCount())
+            return;
+        d.defaultKnown = true;
+        d.atDefault = SameAsDefault(k, *dk);
+        for (int digits = 6; digits <= 17; ++digits) {
+            d.defaultValue = ValuesText(dk, unitType, digits);
+            if (!unitType || d.atDefault || d.defaultValue != d.newValue)
+                break;
+        }
     }
 
     void AddItem(const Section& item, bool added, const std::string& parent, const std::string& path) {
@@ -612,6 +663,7 @@ private:
     Side m_b;
     Folders m_folders;
     bool m_moved = false;
+    bool m_listAll = false;
     std::vector<SetupDifference> m_out;
 };
 
@@ -640,6 +692,10 @@ std::string KeywordLabel(const std::string& path, const std::string& keyword) {
 
 std::vector<SetupDifference> DiffSetups(CSetupDocument& a, CSetupDocument& b) {
     return Differ(a, b).Run();
+}
+
+std::vector<SetupDifference> ListSetup(CSetupDocument& doc) {
+    return Differ(doc, doc, true).Run();
 }
 
 std::string DifferenceText(const SetupDifference& d) {

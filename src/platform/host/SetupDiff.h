@@ -42,11 +42,21 @@ struct SetupDifference {
     std::string newValue;
     // The user's unit of the values ("mm/s"); empty for values without one.
     std::string unit;
+    // ListSetup only: the declared default shown as the values are, where the declaration
+    // gives a value rather than a rule, and whether the value is that default.
+    bool defaultKnown = false;
+    bool atDefault = false;
+    std::string defaultValue;
 };
 
 // The differences of b against a: in b's order, each section's entries that only a has
 // after those of b. Empty when the setups are the same.
 std::vector<SetupDifference> DiffSetups(CSetupDocument& a, CSetupDocument& b);
+
+// Every keyword of doc as a difference of kind Changed (or Count) whose old and new values
+// are both the value, in the file's order, with the declared default where known: the setup
+// described by the same titles, labels and units as a diff.
+std::vector<SetupDifference> ListSetup(CSetupDocument& doc);
 
 // A keyword's label, from its declaration's description without what the titles say
 // already ("Mean settling velocity"); path and keyword with their numbers, as a setup writes

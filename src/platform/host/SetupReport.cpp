@@ -1,0 +1,311 @@
+#include "SetupReport.h"
+
+#include "SetupAccess.h"
+#include "SetupDiff.h"
+#include "SetupDocument.h"
+#include "datafile/DataFile.h"
+#include "fem/BoundaryNamesKiv.h"
+#include "fem/DomainKiv.h"
+#include "fileio/GuardedFile.h"
+#include "hydro/HDSourcesKiv.h"
+#include "mesh/Mesh.h"
+#include "setupeditor/NavigationTree.h"
+
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+std::string Html(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// A Markdown table cell: pipes and line breaks would end it.
+std::string Cell(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        out += c == '|' ? std::string("\\|") : c == '\n' ? std::string(" ") : std::string(1, c);
+    return out;
+}
+
+std::string Joined(const std::vector<std::string>& parts, const char* joint) {
+    std::string s;
+    for (size_t i = 0; i < parts.size(); ++i)
+        s += (i ? joint : "") + parts[i];
+    return s;
+}
+
+std::string Value(CSetupDocument& doc, const std::string& path) {
+    setupaccess::KeywordValue kv;
+    std::string error;
+    return setupaccess::GetKeyword(doc, path, &kv, &error) && kv.written ? kv.value : std::string();
+}
+
+std::string Unquoted(std::string v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+// Writes headings, paragraphs and tables in one of the two forms.
+class Writer {
+public:
+    explicit Writer(bool markdown) : m_md(markdown) {}
+
+    void Heading(int level, const std::string& text) {
+        if (m_md)
+            m_out += "\n" + std::string(static_cast<size_t>(level), '#') + " " + text + "\n\n";
+        else
+            m_out += "<h" + std::to_string(level) + ">" + Html(text) + "</h" + std::to_string(level) + ">\n";
+    }
+    void Paragraph(const std::string& text) {
+        m_out += m_md ? text + "\n\n" : "<p>" + Html(text) + "</p>\n";
+    }
+    void Table(const std::vector<std::string>& head, const std::vector<std::vector<std::string>>& rows,
+               const std::vector<bool>& marked = {}) {
+        if (m_md) {
+            m_out += "|";
+            for (const std::string& h : head)
+                m_out += " " + Cell(h) + " |";
+            m_out += "\n|";
+            for (size_t i = 0; i < head.size(); ++i)
+                m_out += "---|";
+            m_out += "\n";
+            for (size_t r = 0; r < rows.size(); ++r) {
+                m_out += "|";
+                for (size_t c = 0; c < rows[r].size(); ++c) {
+                    const bool strong = c == 0 && r < marked.size() && marked[r];
+                    m_out += " " + std::string(strong ? "**" : "") + Cell(rows[r][c]) + (strong ? "**" : "") + " |";
+                }
+                m_out += "\n";
+            }
+            m_out += "\n";
+            return;
+        }
+        m_out += "<table><thead><tr>";
+        for (const std::string& h : head)
+            m_out += "<th>" + Html(h) + "</th>";
+        m_out += "</tr></thead><tbody>\n";
+        for (size_t r = 0; r < rows.size(); ++r) {
+            m_out += r < marked.size() && marked[r] ? "<tr class=\"changed\">" : "<tr>";
+            for (const std::string& cell : rows[r])
+                m_out += "<td>" + Html(cell) + "</td>";
+            m_out += "</tr>\n";
+        }
+        m_out += "</tbody></table>\n";
+    }
+    void List(const std::vector<std::string>& items) {
+        if (items.empty())
+            return;
+        if (m_md) {
+            for (const std::string& i : items)
+                m_out += "- " + i + "\n";
+            m_out += "\n";
+            return;
+        }
+        m_out += "<ul>\n";
+        for (const std::string& i : items)
+            m_out += "<li>" + Html(i) + "</li>\n";
+        m_out += "</ul>\n";
+    }
+    std::string& Text() { return m_out; }
+
+private:
+    bool m_md;
+    std::string m_out;
+};
+
+const char* const kStyle =
+    "body{font-family:sans-serif;font-size:10.5pt;max-width:60em;margin:2em auto;color:#222}"
+    "h1{font-size:18pt}h2{font-size:14pt;border-bottom:1px solid #999;margin-top:1.6em;"
+    "break-after:avoid}h3{font-size:11pt;margin:1.2em 0 .3em;break-after:avoid}"
+    "table{border-collapse:collapse;margin:.3em 0 1em;break-inside:auto}"
+    "th,td{border:1px solid #bbb;padding:2px 6px;text-align:left;vertical-align:top}"
+    "th{background:#eee}tr{break-inside:avoid}tr.changed td:first-child{font-weight:bold}"
+    "tr.changed td:first-child::after{content:\" *\"}.note{color:#555}";
+
+// What a data file holds, for the row that names it: its kind, items and time axis.
+std::string DataFileNote(const CSetupDocument& doc, const std::string& value) {
+    const std::string name = Unquoted(value);
+    if (name.empty() || !datafile::KindFromExtension(name))
+        return {};
+    const std::string folder = doc.DocumentFolder();
+    const std::string path = name[0] == '/' || folder.empty() ? name : folder + "/" + name;
+    const datafile::HeaderResult r = datafile::ReadHeader(path);
+    if (!r.header)
+        return "cannot be read: " + (r.error ? r.error->ToString() : std::string("unknown"));
+    std::vector<std::string> items;
+    for (const datafile::Item& i : r.header->items)
+        items.push_back(i.name + " [" + i.unit + "]");
+    return std::string(datafile::KindName(r.header->kind)) + "; " + Joined(items, ", ") + "; " +
+           datafile::DescribeTimeAxis(r.header->time);
+}
+
+void Summary(CSetupDocument& doc, const SetupReportOptions& o, Writer& w) {
+    std::vector<std::vector<std::string>> rows;
+    const std::string file = doc.FileName();
+    std::string error;
+    const std::string sha = file.empty() ? std::string() : FileSha256(file, &error);
+    rows.push_back({"Setup file", file.empty() ? "(not saved)" : file});
+    rows.push_back({"SHA-256", sha.empty() ? (file.empty() ? "-" : error) : sha});
+    rows.push_back({"Report made", o.generated});
+    rows.push_back({"Made by", "mudsetup " + o.version});
+    CDomainKiv* domain = doc.GetDomain();
+    std::string mesh = "none";
+    if (domain && domain->MeshExist()) {
+        mesh = domain->MeshFile();
+        std::string why;
+        if (const MeshPtr m = domain->NamedMesh(&why))
+            mesh += " (" + std::to_string(m->NodeCount()) + " nodes, " + std::to_string(m->ElementCount()) +
+                    " elements, " + std::to_string(m->boundaries.size()) + " open boundaries)";
+        else
+            mesh += " (cannot be read: " + why + ")";
+    }
+    rows.push_back({"Mesh", mesh});
+    rows.push_back({"Projection", Unquoted(Value(doc, "DOMAIN/projection"))});
+    if (domain)
+        rows.push_back({"Vertical", domain->Is3D() ? "three-dimensional, " + std::to_string(domain->LayerTotNum()) + " layers"
+                                                   : "two-dimensional"});
+    rows.push_back({"Simulation period", "from " + Unquoted(Value(doc, "SIMULATION_PERIOD/start_time")) + ", " +
+                                             Value(doc, "SIMULATION_PERIOD/number_of_time_steps") + " steps of " +
+                                             Value(doc, "SIMULATION_PERIOD/time_step_interval") + " s"});
+    std::vector<std::string> modules;
+    for (const char* m : {"mud_transport_mode", "spectral_wave_mode", "decoupled_simulation"})
+        if (const std::string v = Value(doc, std::string("MODULE_SELECTION/") + m); !v.empty() && v != "0")
+            modules.push_back(std::string(m) + " = " + v);
+    rows.push_back({"Modules", modules.empty() ? "none" : Joined(modules, ", ")});
+    const std::string model = "MUD_TRANSPORT_MODULE/MODEL_DEFINITION/";
+    rows.push_back({"Fractions", Value(doc, model + "number_of_fractions")});
+    rows.push_back({"Bed layers", Value(doc, model + "number_of_layers")});
+    rows.push_back({"Open boundaries", std::to_string(doc.GetBoundaryNames()->GetItemCount())});
+    rows.push_back({"Sources", std::to_string(doc.GetSources()->GetItemCount())});
+    rows.push_back({"Dredgers", Value(doc, "MUD_TRANSPORT_MODULE/DREDGING/number_of_dredgers")});
+    rows.push_back({"Outputs", Value(doc, "MUD_TRANSPORT_MODULE/OUTPUTS/number_of_outputs")});
+    w.Table({"", ""}, rows);
+}
+
+void Validation(CSetupDocument& doc, const std::vector<paramfile::Diagnostic>& warnings, Writer& w) {
+    std::vector<std::string> messages;
+    for (const paramfile::Diagnostic& d : warnings)
+        messages.push_back("warning: " + d.ToString());
+    doc.ValidateAll();
+    for (const CZoSEKivGlobalBase::ErrorEntry& e : doc.Errors()) {
+        std::vector<std::string> titles;
+        for (const CString& t : NodeTitles(e.node))
+            titles.push_back(t);
+        messages.push_back(Joined(titles, " > ") + ": " + e.Text());
+    }
+    w.Heading(2, "Validation");
+    w.Paragraph(messages.empty() ? "The setup is valid; reading it reported nothing."
+                                 : std::to_string(messages.size()) + (messages.size() == 1 ? " message:" : " messages:"));
+    w.List(messages);
+}
+
+void Values(CSetupDocument& doc, Writer& w) {
+    const std::vector<SetupDifference> all = ListSetup(doc);
+    std::string part, place;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<bool> marked;
+    const auto flush = [&] {
+        if (!rows.empty())
+            w.Table({"Value", "Setting", "Unit", "Default"}, rows, marked);
+        rows.clear();
+        marked.clear();
+    };
+    for (const SetupDifference& d : all) {
+        if (d.kind == SetupDifferenceKind::OtherModule)
+            continue;
+        const std::string top = d.titles.empty() ? d.path : d.titles.front();
+        const std::string here = Joined(d.titles, " > ");
+        if (top != part) {
+            flush();
+            part = top;
+            w.Heading(2, top);
+            place.clear();
+        }
+        if (here != place) {
+            flush();
+            place = here;
+            if (d.titles.size() > 1)
+                w.Heading(3, Joined(std::vector<std::string>(d.titles.begin() + 1, d.titles.end()), " > "));
+        }
+        std::string shown = d.newValue;
+        const KeywordEntry* decl = setupaccess::FindDeclaration(d.path + "/" + d.keyword);
+        if (decl && decl->type == KeywordType::FileName)
+            if (const std::string note = DataFileNote(doc, shown); !note.empty())
+                shown += " (" + note + ")";
+        // A count's default, and one that a pattern names ("Dredger %d"), say nothing of
+        // the setup.
+        const bool known = d.defaultKnown && d.kind != SetupDifferenceKind::Count &&
+                           d.defaultValue.find('%') == std::string::npos;
+        rows.push_back({d.label, shown, d.unit, known ? (d.atDefault ? "yes" : d.defaultValue) : std::string()});
+        marked.push_back(known && !d.atDefault);
+    }
+    flush();
+}
+
+}  // namespace
+
+std::string FileSha256(const std::string& path, std::string* error) {
+    std::string text;
+    if (const std::optional<fileio::Failure> f = fileio::ReadWholeFile(path, fileio::kSetupFiles, text)) {
+        if (error)
+            *error = f->Text();
+        return {};
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr)) {
+        if (error)
+            *error = "SHA-256 could not be computed";
+        return {};
+    }
+    std::string hex;
+    char buf[3];
+    for (unsigned int i = 0; i < length; ++i) {
+        std::snprintf(buf, sizeof buf, "%02x", digest[i]);
+        hex += buf;
+    }
+    return hex;
+}
+
+std::string SetupReport(CSetupDocument& doc, const std::vector<paramfile::Diagnostic>& readingWarnings,
+                        const SetupReportOptions& o) {
+    Writer w(o.markdown);
+    const std::string title = "Model setup: " + (doc.FileName().empty() ? std::string("new setup") : doc.FileName());
+    if (!o.markdown)
+        w.Text() = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + Html(title) +
+                   "</title><style>" + kStyle + "</style></head><body>\n";
+    w.Heading(1, title);
+    Summary(doc, o, w);
+    Validation(doc, readingWarnings, w);
+    w.Paragraph("Values are shown in the units chosen for the report; a value that differs from "
+                "its declared default is marked" + std::string(o.markdown ? " in bold" : " with *") +
+                " and its default given. Data files are named with what they hold.");
+    Values(doc, w);
+    if (o.since) {
+        w.Heading(2, "Changes since " + o.sinceName);
+        std::vector<std::string> lines;
+        for (const SetupDifference& d : DiffSetups(*o.since, doc))
+            lines.push_back(DifferenceText(d));
+        if (lines.empty())
+            w.Paragraph("None: the setups are the same.");
+        w.List(lines);
+    }
+    if (!o.markdown)
+        w.Text() += "</body></html>\n";
+    return std::move(w.Text());
+}
