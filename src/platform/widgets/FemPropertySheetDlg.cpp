@@ -35,6 +35,15 @@ CFemPropertySheetDlg::CFemPropertySheetDlg(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CZoSEDlgBase::helpTopicChanged);
+    // The sheet takes the size of the page on show: a long grid on another page must not
+    // make a map page scroll.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int current) {
+        for (int i = 0; i < m_tabs->count(); ++i) {
+            const auto policy = i == current ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+            m_tabs->widget(i)->setSizePolicy(policy, policy);
+        }
+        m_tabs->updateGeometry();
+    });
 }
 
 CFemPropertySheetDlg::~CFemPropertySheetDlg() = default;
@@ -49,6 +58,8 @@ CZoSEDlgBase* CFemPropertySheetDlg::AddPage(const char* className, CZoSEKivBase*
     CString text = title;
     if (text.empty() && node)
         text = node->GetTitle();
+    if (m_tabs->count() > 0)
+        page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_tabs->addTab(page, QString::fromStdString(text));
     page->Attach(node, m_pageHost.get());
     page->Initialize();
