@@ -514,7 +514,8 @@ void CZoMapView::DrawOverlays(QPainter& p) {
         if (!o.visible)
             continue;
         for (const CZoMapFeature& f : o.features) {
-            const bool selected = o.selected != 0 && f.number == o.selected;
+            // A figure shows the features, not the choice in a list.
+            const bool selected = o.selected != 0 && f.number == o.selected && !m_figureSize.isValid();
             QPolygonF px;
             for (const QPointF& w : f.points)
                 px << ToPixel(w.x(), w.y());
