@@ -23,7 +23,11 @@ constexpr fileio::FileKind kRasterFiles{"raster files", 256 * fileio::kGB};
 
 void RegisterDrivers() {
     static std::once_flag once;
-    std::call_once(once, [] { GDALAllRegister(); });
+    std::call_once(once, [] {
+        // Reading must leave no statistics files (.aux.xml) beside the user's raster.
+        CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
+        GDALAllRegister();
+    });
 }
 
 struct DatasetCloser {

@@ -4,6 +4,7 @@
 #include "../../platform/gis/RasterTestFile.h"
 #include "EditorSettings.h"
 #include "EditorWindow.h"
+#include "conditions/MTBoundaryGisNavigationDlg.h"
 #include "fem/DomainKiv.h"
 #include "../../outputs/OutputTestSupport.h"
 #include "outputs/MTOutputItemMainKiv.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScrollArea>
@@ -238,6 +240,54 @@ TEST_F(EditorMaps, ABackgroundMapIsRememberedBesideTheSetupNotInIt) {
         for (int x = 0; x < image.width(); x += 3)
             red += image.pixel(x, y) == 0xffff0000u;
     EXPECT_GT(red, 50);
+}
+
+// The map's context menu adds a background, sets its opacity and removes it.
+TEST_F(EditorMaps, TheContextMenuAddsAndRemovesBackgrounds) {
+    const QString tif = m_dir.filePath("photo.tif");
+    ASSERT_TRUE(rastertest::WriteQuadrants(tif.toStdString()));
+    ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/BOUNDARY_CONDITIONS"));
+    auto* page = m_window->CurrentDialog()->findChild<CMTBoundaryGisNavigationDlg*>();
+    ASSERT_NE(page, nullptr);
+    auto action = [&](QMenu& menu, const QString& text) -> QAction* {
+        for (QAction* a : menu.actions()) {
+            if (a->text() == text)
+                return a;
+            if (a->menu())
+                for (QAction* b : a->menu()->actions())
+                    if (b->text() == text)
+                        return b;
+        }
+        return nullptr;
+    };
+    const ZoOpenFileHook previous = ZoSetOpenFileHook(
+        [&](QWidget*, const QString&, const QString&, const QString&) { return tif; });
+    {
+        QMenu menu;
+        EXPECT_EQ(page->BuildContextMenu(menu, QPointF(-1000, -1000)), 0);
+        QAction* add = action(menu, "Add Background Map...");
+        ASSERT_NE(add, nullptr);
+        add->trigger();
+    }
+    ZoSetOpenFileHook(previous);
+    ASSERT_EQ(page->Map()->Backgrounds().size(), 1u);
+    EXPECT_EQ(page->Map()->Backgrounds()[0].name, "photo.tif");
+    {
+        QMenu menu;
+        page->BuildContextMenu(menu, QPointF(-1000, -1000));
+        QAction* half = action(menu, "Opacity 50 %");
+        ASSERT_NE(half, nullptr);
+        half->trigger();
+    }
+    EXPECT_DOUBLE_EQ(page->Map()->Backgrounds()[0].opacity, 0.5);
+    {
+        QMenu menu;
+        page->BuildContextMenu(menu, QPointF(-1000, -1000));
+        ASSERT_TRUE(action(menu, "Opacity 50 %")->isChecked());
+        action(menu, "Remove")->trigger();
+    }
+    EXPECT_TRUE(page->Map()->Backgrounds().empty());
+    EXPECT_FALSE(m_window->IsModified());
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "gis/RasterLayer.h"
 #include "projection/ZoMapProjection.h"
 
+#include <gdal.h>
+#include <ogr_srs_api.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -65,6 +68,39 @@ TEST_F(RasterPictures, AnotherCrsLandsAtItsCoordinatesAtAnySize) {
     ASSERT_TRUE(gis::ReadRasterPicture(file, "LONG/LAT", 4096, same, &error)) << error;
     EXPECT_NEAR(same.xMin, rastertest::kWest, 1e-6);
     EXPECT_NEAR(same.yMax, rastertest::kNorth, 1e-6);
+}
+
+// A band of heights (floating point) is drawn grey, darker for lower; nothing is written
+// beside the file.
+TEST_F(RasterPictures, OtherDataTypesAreStretchedToGrey) {
+    const std::string heights = (dir / "heights.tif").string();
+    GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), heights.c_str(), 32, 32, 1, GDT_Float32, nullptr);
+    ASSERT_NE(ds, nullptr);
+    double transform[6] = {rastertest::kWest, 0.01, 0, rastertest::kNorth, 0, -0.005};
+    GDALSetGeoTransform(ds, transform);
+    OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+    OSRImportFromEPSG(srs, 4326);
+    GDALSetSpatialRef(ds, srs);
+    OSRDestroySpatialReference(srs);
+    std::vector<float> cells(32 * 32);
+    for (int row = 0; row < 32; ++row)
+        for (int col = 0; col < 32; ++col)
+            cells[static_cast<size_t>(row * 32 + col)] = col < 16 ? -20.0f : 5.0f;
+    ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(ds, 1), GF_Write, 0, 0, 32, 32, cells.data(), 32, 32, GDT_Float32, 0,
+                           0),
+              CE_None);
+    GDALClose(ds);
+
+    gis::RasterPicture picture;
+    std::string error;
+    ASSERT_TRUE(gis::ReadRasterPicture(heights, "LONG/LAT", 4096, picture, &error)) << error;
+    const std::uint32_t low = CellAt(picture, rastertest::kWest + 0.05, rastertest::kNorth - 0.08);
+    const std::uint32_t high = CellAt(picture, rastertest::kWest + 0.27, rastertest::kNorth - 0.08);
+    EXPECT_EQ(low >> 24, 255u);
+    EXPECT_EQ(low & 0xff, (low >> 8) & 0xff); // grey
+    EXPECT_LT(low & 0xff, high & 0xff);
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_EQ(entry.path().string().find(".aux.xml"), std::string::npos) << entry.path();
 }
 
 TEST_F(RasterPictures, FilesThatCannotBePlacedAreRefusedWithTheReason) {
