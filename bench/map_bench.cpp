@@ -46,20 +46,22 @@ QString BackgroundFile() {
         GDALSetSpatialRef(ds, srs);
         OSRDestroySpatialReference(srs);
         std::vector<unsigned char> cells(static_cast<size_t>(n) * strip);
-        for (int band = 1; band <= 3; ++band)
+        bool ok = ds != nullptr;
+        for (int band = 1; band <= 3 && ok; ++band)
             for (int row = 0; row < n; row += strip) {
                 for (int r = 0; r < strip; ++r)
                     for (int c = 0; c < n; ++c)
                         cells[static_cast<size_t>(r) * n + c] =
                             static_cast<unsigned char>(((row + r) / 64 + c / 64 * band) % 2 ? 200 : 40 * band);
-                GDALRasterIO(GDALGetRasterBand(ds, band), GF_Write, 0, row, n, strip, cells.data(), n, strip,
-                             GDT_Byte, 0, 0);
+                ok = ok && GDALRasterIO(GDALGetRasterBand(ds, band), GF_Write, 0, row, n, strip, cells.data(), n,
+                                        strip, GDT_Byte, 0, 0) == CE_None;
             }
         int levels[] = {2, 4, 8, 16, 32, 64};
-        GDALBuildOverviews(ds, "AVERAGE", 6, levels, 0, nullptr, nullptr, nullptr);
-        GDALClose(ds);
-        QFile::rename(QString::fromStdString(tmp), path);
-        return path;
+        ok = ok && GDALBuildOverviews(ds, "AVERAGE", 6, levels, 0, nullptr, nullptr, nullptr) == CE_None;
+        if (ds)
+            GDALClose(ds);
+        // A file that could not be made is refused when it is added.
+        return ok && QFile::rename(QString::fromStdString(tmp), path) ? path : QString::fromStdString(tmp);
     }();
     return file;
 }
