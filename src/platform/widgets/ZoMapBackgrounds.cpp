@@ -3,6 +3,7 @@
 #include "gis/RasterLayer.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QSettings>
 #include <QUrl>
 
@@ -103,9 +104,13 @@ std::shared_ptr<const CZoMapBackground> CZoMapBackgrounds::Picture(const QString
     const auto key = std::make_pair(file, projection);
     if (auto it = m_cache.find(key); it != m_cache.end())
         return it->second;
+    // A large raster takes a moment to reproject.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     gis::RasterPicture raster;
     std::string why;
-    if (!gis::ReadRasterPicture(file.toStdString(), projection, m_side, raster, &why)) {
+    const bool read = gis::ReadRasterPicture(file.toStdString(), projection, m_side, raster, &why);
+    QGuiApplication::restoreOverrideCursor();
+    if (!read) {
         if (error)
             *error = QString::fromStdString(why);
         return nullptr;
