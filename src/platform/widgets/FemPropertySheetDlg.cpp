@@ -28,6 +28,11 @@ private:
     CFemPropertySheetDlg* m_sheet;
 };
 
+namespace {
+// A page's own size policy, while another page is on show.
+constexpr const char* kOwnPolicy = "sheetOwnSizePolicy";
+} // namespace
+
 CFemPropertySheetDlg::CFemPropertySheetDlg(QWidget* parent)
     : CZoSEDlgBase(parent), m_pageHost(std::make_unique<PageHost>(this)),
       m_tabs(new QTabWidget(this)) {
@@ -39,8 +44,9 @@ CFemPropertySheetDlg::CFemPropertySheetDlg(QWidget* parent)
     // make a map page scroll.
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int current) {
         for (int i = 0; i < m_tabs->count(); ++i) {
-            const auto policy = i == current ? QSizePolicy::Preferred : QSizePolicy::Ignored;
-            m_tabs->widget(i)->setSizePolicy(policy, policy);
+            QWidget* page = m_tabs->widget(i);
+            page->setSizePolicy(i == current ? page->property(kOwnPolicy).value<QSizePolicy>()
+                                             : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
         }
         m_tabs->updateGeometry();
     });
@@ -58,6 +64,7 @@ CZoSEDlgBase* CFemPropertySheetDlg::AddPage(const char* className, CZoSEKivBase*
     CString text = title;
     if (text.empty() && node)
         text = node->GetTitle();
+    page->setProperty(kOwnPolicy, QVariant::fromValue(page->sizePolicy()));
     if (m_tabs->count() > 0)
         page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_tabs->addTab(page, QString::fromStdString(text));
