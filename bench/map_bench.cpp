@@ -1,8 +1,17 @@
 // Frame times of the map on a mesh of a million elements, at full extent and zoomed in,
-// each frame after a pan so that no frame merely repeats the one before.
+// each frame after a pan so that no frame merely repeats the one before; then the same with
+// a background map of 20,000 x 20,000 cells beneath (a GeoTIFF with overviews, made once in
+// the temporary folder), and the first frame with it.
 #include "MeshGenerator.h"
 #include "mesh/MeshReader.h"
+#include "widgets/ZoMapBackgrounds.h"
 #include "widgets/ZoMapView.h"
+
+#include <gdal.h>
+#include <ogr_srs_api.h>
+
+#include <QDir>
+#include <QFile>
 
 #include <QApplication>
 #include <QImage>
@@ -17,11 +26,60 @@ MeshPtr Mesh() {
     return mesh;
 }
 
+// A raster over the mesh's extent (in UTM-32, as the generated mesh), written once.
+QString BackgroundFile() {
+    static const QString file = [] {
+        const QString path = QDir::temp().filePath("mud-map-bench-20000.tif");
+        if (QFile::exists(path))
+            return path;
+        GDALAllRegister();
+        const int n = 20000, strip = 500;
+        const MeshExtent& e = Mesh()->Extent();
+        const char* options[] = {"TILED=YES", "COMPRESS=DEFLATE", "BIGTIFF=YES", nullptr};
+        const std::string tmp = (path + ".part").toStdString();
+        GDALDatasetH ds = GDALCreate(GDALGetDriverByName("GTiff"), tmp.c_str(), n, n, 3, GDT_Byte,
+                                     const_cast<char**>(options));
+        double transform[6] = {e.xMin, (e.xMax - e.xMin) / n, 0, e.yMax, 0, -(e.yMax - e.yMin) / n};
+        GDALSetGeoTransform(ds, transform);
+        OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+        OSRImportFromEPSG(srs, 32632);
+        GDALSetSpatialRef(ds, srs);
+        OSRDestroySpatialReference(srs);
+        std::vector<unsigned char> cells(static_cast<size_t>(n) * strip);
+        bool ok = ds != nullptr;
+        for (int band = 1; band <= 3 && ok; ++band)
+            for (int row = 0; row < n; row += strip) {
+                for (int r = 0; r < strip; ++r)
+                    for (int c = 0; c < n; ++c)
+                        cells[static_cast<size_t>(r) * n + c] =
+                            static_cast<unsigned char>(((row + r) / 64 + c / 64 * band) % 2 ? 200 : 40 * band);
+                ok = ok && GDALRasterIO(GDALGetRasterBand(ds, band), GF_Write, 0, row, n, strip, cells.data(), n,
+                                        strip, GDT_Byte, 0, 0) == CE_None;
+            }
+        int levels[] = {2, 4, 8, 16, 32, 64};
+        ok = ok && GDALBuildOverviews(ds, "AVERAGE", 6, levels, 0, nullptr, nullptr, nullptr) == CE_None;
+        if (ds)
+            GDALClose(ds);
+        // A file that could not be made is refused when it is added.
+        return ok && QFile::rename(QString::fromStdString(tmp), path) ? path : QString::fromStdString(tmp);
+    }();
+    return file;
+}
+
 // zoom: the share of the mesh's width in view.
-void Frame(benchmark::State& state, double zoom) {
+void Frame(benchmark::State& state, double zoom, bool background = false) {
     CZoMapView view;
     view.resize(1200, 800);
     view.SetMesh(Mesh());
+    if (background) {
+        CZoMapBackgrounds& layers = CZoMapBackgrounds::Instance();
+        if (layers.Layers().empty()) {
+            QString error;
+            if (!layers.Add(BackgroundFile(), "UTM-32", &error))
+                state.SkipWithError(error.toStdString().c_str());
+        }
+        view.SetBackgrounds(layers.Pictures("UTM-32"));
+    }
     view.FitToMesh();
     const MeshExtent& e = Mesh()->Extent();
     const double w = (e.xMax - e.xMin) * zoom;
@@ -58,6 +116,41 @@ void CloseZoom(benchmark::State& s) {
 BENCHMARK(FullExtent)->Unit(benchmark::kMillisecond);
 BENCHMARK(QuarterWidth)->Unit(benchmark::kMillisecond);
 BENCHMARK(CloseZoom)->Unit(benchmark::kMillisecond);
+
+void FullExtentOverBackground(benchmark::State& s) {
+    Frame(s, 1.0, true);
+}
+void QuarterWidthOverBackground(benchmark::State& s) {
+    Frame(s, 0.25, true);
+}
+void CloseZoomOverBackground(benchmark::State& s) {
+    Frame(s, 0.02, true);
+}
+BENCHMARK(FullExtentOverBackground)->Unit(benchmark::kMillisecond);
+BENCHMARK(QuarterWidthOverBackground)->Unit(benchmark::kMillisecond);
+BENCHMARK(CloseZoomOverBackground)->Unit(benchmark::kMillisecond);
+
+// Reading the raster into the map's picture, and the first frame with it.
+void FirstFrameWithABackground(benchmark::State& state) {
+    const QString file = BackgroundFile();
+    for (auto _ : state) {
+        CZoMapBackgrounds& layers = CZoMapBackgrounds::Instance();
+        layers.SetSetup(QString());
+        layers.SetPictureSide(4096); // forgets the pictures made before
+        QString error;
+        if (!layers.Add(file, "UTM-32", &error))
+            state.SkipWithError(error.toStdString().c_str());
+        CZoMapView view;
+        view.resize(1200, 800);
+        view.SetMesh(Mesh());
+        view.SetBackgrounds(layers.Pictures("UTM-32"));
+        view.FitToMesh();
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        view.Render(p);
+    }
+}
+BENCHMARK(FirstFrameWithABackground)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void FirstFrameOnANewMesh(benchmark::State& state) {
     for (auto _ : state) {

@@ -492,6 +492,9 @@ TEST(MTOutputGisNavigationDlg, ShowsTheGeometryWhereItsCoordinatesSay) {
     section->Type(4);
     section->CoordinateType("LONG/LAT");
     section->Line() = {3, 8.9, 53.86, 0, 9.1, 53.86, 0};
+    points->Title("Stations");
+    budget->Title("Mouth area");
+    section->Title("Cross section");
     CRecordingHost host;
     host.setupDir = MUD_SOURCE_DIR "/examples";
     CMTOutputGisNavigationDlg::ResetSharedView();
@@ -517,7 +520,9 @@ TEST(MTOutputGisNavigationDlg, ShowsTheGeometryWhereItsCoordinatesSay) {
         const CZoMapOverlay& layer = p->Map()->Overlay(p->OutputOverlay());
         ASSERT_EQ(layer.features.size(), 1u);
         EXPECT_EQ(layer.features[0].kind, CZoMapFeature::kPoint);
-        EXPECT_EQ(layer.features[0].name, "Outfall");
+        // Labelled by the output and the point.
+        EXPECT_EQ(layer.name, QString::fromStdString(points->Title()));
+        EXPECT_EQ(layer.features[0].name, "Stations: Outfall");
         const QImage image = draw(p->Map());
         EXPECT_EQ(image.pixelColor(p->Map()->ToPixel(513200.0, 5950300.0).toPoint()), layer.colour);
         p->Map()->SetViewRect(QRectF(530000, 5930000, 20000, 12000));
@@ -530,6 +535,7 @@ TEST(MTOutputGisNavigationDlg, ShowsTheGeometryWhereItsCoordinatesSay) {
         ASSERT_EQ(layer.features.size(), 1u);
         EXPECT_EQ(layer.features[0].kind, CZoMapFeature::kPolygon);
         EXPECT_EQ(layer.features[0].points.size(), 3);
+        EXPECT_EQ(layer.features[0].name, "Mouth area");
         const QColor inside = draw(p->Map()).pixelColor(p->Map()->ToPixel(544000, 5936000).toPoint());
         EXPECT_GT(inside.red(), inside.green());
     }
@@ -538,7 +544,7 @@ TEST(MTOutputGisNavigationDlg, ShowsTheGeometryWhereItsCoordinatesSay) {
         const CZoMapOverlay& layer = p->Map()->Overlay(p->OutputOverlay());
         ASSERT_EQ(layer.features.size(), 1u);
         EXPECT_EQ(layer.features[0].kind, CZoMapFeature::kPolyline);
-        EXPECT_EQ(layer.features[0].name, "Output");
+        EXPECT_EQ(layer.features[0].name, "Cross section");
         // Given in longitude and latitude, drawn in the mesh's projection.
         double x = 9.0, y = 53.86;
         ASSERT_TRUE(CZoMapProjection("LONG/LAT", "UTM-32").Transform(x, y));

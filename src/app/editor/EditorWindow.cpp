@@ -1,4 +1,6 @@
 #include "EditorWindow.h"
+#include "MapFigureExport.h"
+#include "widgets/ZoMapBackgrounds.h"
 
 #include "EditorSettings.h"
 #include "HelpTopics.h"
@@ -175,6 +177,8 @@ void CEditorWindow::BuildActions() {
     // The platform's standard key for Save As is empty on some desktops.
     saveAsAct->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     file->addSeparator();
+    file->addAction(tr("Export &Map..."), this, [this] { ExportMapOfPage(this, CurrentDialog()); });
+    file->addSeparator();
     QAction* quitAct = file->addAction(tr("&Quit"), this, &QWidget::close);
     quitAct->setShortcut(QKeySequence::Quit);
 
@@ -248,6 +252,8 @@ void CEditorWindow::SetDocument(std::unique_ptr<CSetupDocument> doc, const QStri
     // The tree lets go of the old nodes before they go.
     m_tree->SetDocument(doc.get());
     m_setup->Take(std::move(doc), path).reset();
+    // Background maps belong to the setup's path, before its pages are made.
+    CZoMapBackgrounds::Instance().SetSetup(path);
     Document().SetTreeItemSelector([this](CZoSEKivBase* node) { SelectTreeItem(node); });
     m_tree->setCurrentIndex(m_tree->Model()->index(0, 0));
 }
@@ -307,6 +313,7 @@ bool CEditorWindow::SaveFile(const QString& path) {
         m_setup->StartNewHistory();
         RunValidation(false);
     }
+    CZoMapBackgrounds::Instance().SetupSavedAs(m_setup->Path());
     AddRecentFile(m_setup->Path());
     const int problems = static_cast<int>(Document().Errors().size());
     statusBar()->showMessage(problems ? tr("Saved %1 with %2")

@@ -71,12 +71,30 @@ protected:
         }
         return m_column;
     }
-    // A map beside the column takes the room the column does not need.
+    // A map beside the column takes the room the column does not need; where that is too
+    // narrow for a map, the map goes below the column. It asks for no width of its own, so
+    // that the page never scrolls sideways for it.
     void AddMap(QWidget* map) {
         Column();
         delete m_outer->takeAt(1);
         m_outer->setStretch(0, 0);
         m_outer->addWidget(map, 1);
+        map->setMinimumWidth(1);
+        m_map = map;
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        CZoSEDlgBase::resizeEvent(e);
+        if (!m_map)
+            return;
+        constexpr int kMapWidth = 320;
+        const int column = m_column->minimumSize().width() + m_outer->spacing();
+        const bool beside = width() >= column + kMapWidth;
+        const auto direction = beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+        if (m_outer->direction() != direction) {
+            m_outer->setDirection(direction);
+            // Below the column the map takes the height left, small as it may be.
+            m_map->setMinimumHeight(beside ? 320 : 120);
+        }
     }
     QFormLayout* Group(const QString& title) {
         auto* box = new QGroupBox(title, this);
@@ -95,6 +113,7 @@ protected:
 private:
     QHBoxLayout* m_outer = nullptr;
     QVBoxLayout* m_column = nullptr;
+    QWidget* m_map = nullptr;
 };
 
 // The map of the domain inside a host page, bound to the page's node and host.

@@ -1,9 +1,12 @@
 // mudsetup-editor: the desktop editor of setups.
 //   mudsetup-editor [FILE]
 //   mudsetup-editor --screenshot OUT.png [--select PATH] FILE
+//   mudsetup-editor --export-map OUT.png|svg|pdf [--select PATH] [--size WxH] [--dpi N] FILE
 #include "EditorWindow.h"
+#include "MapFigureExport.h"
 #include "PreferencesDialog.h"
 #include "fileio/GuardedFile.h"
+#include "widgets/ZoMapView.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -12,8 +15,10 @@
 #include <QStyleFactory>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -24,11 +29,15 @@ namespace {
 const char* const kUsage =
     "usage: mudsetup-editor [FILE]\n"
     "       mudsetup-editor --screenshot OUT.png [--select PATH] FILE\n"
+    "       mudsetup-editor --export-map OUT.png|svg|pdf [--select PATH] [--size WxH] [--dpi N] FILE\n"
     "       mudsetup-editor --version\n"
     "\n"
     "Opens FILE (a new setup without one). With --screenshot the window is drawn without a\n"
     "display, with the node at PATH selected (as 'mudsetup validate' prints paths, e.g.\n"
-    "MUD_TRANSPORT_MODULE/MODEL_DEFINITION or DOMAIN), saved as a PNG, and the editor exits.\n";
+    "MUD_TRANSPORT_MODULE/MODEL_DEFINITION or DOMAIN), saved as a PNG, and the editor exits.\n"
+    "With --export-map the map of the page at PATH (the domain's without --select) is written\n"
+    "as a figure without a display: PNG, SVG or PDF by the file's ending, WxH pixels (3000x2000\n"
+    "unless given) at N dots per inch (300), with legend, scale bar and north arrow.\n";
 
 // Running out of memory in one action must not end the editor with the user's unsaved edits:
 // the action is abandoned and the user told, who can then save.
@@ -55,7 +64,10 @@ struct Options {
     std::string file;
     std::string screenshot;
     std::string select;
+    std::string exportMap;
+    ZoMapFigureOptions figure;
     bool platformGiven = false;
+    bool Headless() const { return !screenshot.empty() || !exportMap.empty(); }
 };
 
 // Reads the editor's own options; Qt's options (-platform ...) are left to Qt.
@@ -65,12 +77,31 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         const bool hasValue = i + 1 < argc;
         if (a == "--screenshot" && hasValue) {
             o.screenshot = argv[++i];
+        } else if (a == "--export-map" && hasValue) {
+            o.exportMap = argv[++i];
+        } else if (a == "--size" && hasValue) {
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(argv[++i], "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) {
+                error = "--size takes WIDTHxHEIGHT in pixels, e.g. 3000x2000";
+                return false;
+            }
+            o.figure.size = QSize(w, h);
+        } else if (a == "--dpi" && hasValue) {
+            char* end = nullptr;
+            const long dpi = std::strtol(argv[++i], &end, 10);
+            if (*end || dpi <= 0 || dpi > 100000) {
+                error = "--dpi takes a whole number of dots per inch";
+                return false;
+            }
+            o.figure.dpi = static_cast<int>(dpi);
         } else if (a == "--select" && hasValue) {
             o.select = argv[++i];
         } else if ((a == "-platform" || a == "--platform") && hasValue) {
             o.platformGiven = true;
             ++i;
-        } else if (a == "--screenshot" || a == "--select") {
+        } else if (a == "--screenshot" || a == "--select" || a == "--export-map" || a == "--size" ||
+                   a == "--dpi") {
             error = a + " needs a value";
             return false;
         } else if (!a.empty() && a[0] == '-' && a != "-") {
@@ -85,13 +116,32 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
-    if (!o.select.empty() && o.screenshot.empty()) {
-        error = "--select goes with --screenshot";
+    if (!o.screenshot.empty() && !o.exportMap.empty()) {
+        error = "--screenshot and --export-map go one at a time";
         return false;
     }
-    if (!o.screenshot.empty() && o.file.empty()) {
-        error = "--screenshot needs a FILE";
+    if (!o.select.empty() && !o.Headless()) {
+        error = "--select goes with --screenshot or --export-map";
         return false;
+    }
+    if (o.exportMap.empty() && (std::find(argv, argv + argc, std::string("--size")) != argv + argc ||
+                                std::find(argv, argv + argc, std::string("--dpi")) != argv + argc)) {
+        error = "--size and --dpi go with --export-map";
+        return false;
+    }
+    if (o.Headless() && o.file.empty()) {
+        error = (o.exportMap.empty() ? "--screenshot" : "--export-map") + std::string(" needs a FILE");
+        return false;
+    }
+    if (!o.exportMap.empty()) {
+        if (ZoMapFigureFormat(QString::fromStdString(o.exportMap)).isEmpty()) {
+            error = "--export-map writes a .png, .svg or .pdf file";
+            return false;
+        }
+        if (const QString problem = ZoMapFigureProblem(o.figure); !problem.isEmpty()) {
+            error = problem.toStdString();
+            return false;
+        }
     }
     return true;
 }
@@ -138,6 +188,36 @@ int TakeScreenshot(CEditorWindow& window, const Options& o) {
     return 0;
 }
 
+int ExportMap(CEditorWindow& window, const Options& o) {
+    window.SetPrompter([](const CEditorWindow::Prompt& p) {
+        std::fprintf(stderr, "mudsetup-editor: %s\n", p.text.toStdString().c_str());
+        return QMessageBox::Cancel;
+    });
+    if (!window.OpenFile(QString::fromStdString(o.file)))
+        return 2;
+    const std::string path = o.select.empty() ? std::string("DOMAIN") : o.select;
+    if (!window.SelectPath(QString::fromStdString(path))) {
+        std::fprintf(stderr, "mudsetup-editor: no section at '%s'\n", path.c_str());
+        return 2;
+    }
+    // Laid out as on screen, so that the map's view is the one a user sees.
+    window.resize(1280, 800);
+    window.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    CZoMapView* map = MapOfPage(window.CurrentDialog());
+    if (!map) {
+        std::fprintf(stderr, "mudsetup-editor: the page at '%s' has no map\n", path.c_str());
+        return 2;
+    }
+    QString error;
+    if (!ZoWriteMapFigure(*map, QString::fromStdString(o.exportMap), o.figure, &error)) {
+        std::fprintf(stderr, "mudsetup-editor: %s\n", error.toStdString().c_str());
+        return 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,10 +239,10 @@ int main(int argc, char** argv) {
     }
     // Screenshots need no display unless a platform was chosen.
     const bool platformChosen = options.platformGiven || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    if (!options.screenshot.empty() && !platformChosen)
+    if (options.Headless() && !platformChosen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Without a display Qt would abort with a message about plug-ins; say what helps instead.
-    if (options.screenshot.empty() && !platformChosen && !HasDisplay()) {
+    if (!options.Headless() && !platformChosen && !HasDisplay()) {
         std::fputs(kNoDisplay, stderr);
         return 2;
     }
@@ -184,6 +264,8 @@ int main(int argc, char** argv) {
     window.KeepSetupUntilExit();
     if (!options.screenshot.empty())
         return TakeScreenshot(window, options);
+    if (!options.exportMap.empty())
+        return ExportMap(window, options);
     window.RestoreLayout();
     if (!options.file.empty())
         window.OpenFile(QString::fromStdString(options.file));

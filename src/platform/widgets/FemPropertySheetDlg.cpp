@@ -28,6 +28,11 @@ private:
     CFemPropertySheetDlg* m_sheet;
 };
 
+namespace {
+// A page's own size policy, while another page is on show.
+constexpr const char* kOwnPolicy = "sheetOwnSizePolicy";
+} // namespace
+
 CFemPropertySheetDlg::CFemPropertySheetDlg(QWidget* parent)
     : CZoSEDlgBase(parent), m_pageHost(std::make_unique<PageHost>(this)),
       m_tabs(new QTabWidget(this)) {
@@ -35,6 +40,16 @@ CFemPropertySheetDlg::CFemPropertySheetDlg(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabs);
     connect(m_tabs, &QTabWidget::currentChanged, this, &CZoSEDlgBase::helpTopicChanged);
+    // The sheet takes the size of the page on show: a long grid on another page must not
+    // make a map page scroll.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int current) {
+        for (int i = 0; i < m_tabs->count(); ++i) {
+            QWidget* page = m_tabs->widget(i);
+            page->setSizePolicy(i == current ? page->property(kOwnPolicy).value<QSizePolicy>()
+                                             : QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored));
+        }
+        m_tabs->updateGeometry();
+    });
 }
 
 CFemPropertySheetDlg::~CFemPropertySheetDlg() = default;
@@ -49,6 +64,9 @@ CZoSEDlgBase* CFemPropertySheetDlg::AddPage(const char* className, CZoSEKivBase*
     CString text = title;
     if (text.empty() && node)
         text = node->GetTitle();
+    page->setProperty(kOwnPolicy, QVariant::fromValue(page->sizePolicy()));
+    if (m_tabs->count() > 0)
+        page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_tabs->addTab(page, QString::fromStdString(text));
     page->Attach(node, m_pageHost.get());
     page->Initialize();

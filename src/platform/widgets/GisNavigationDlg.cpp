@@ -1,14 +1,20 @@
 #include "GisNavigationDlg.h"
 
+#include "ZoMapBackgrounds.h"
+#include "ZoPrompts.h"
+
 #include "fem/BoundaryNamesKiv.h"
 #include "fem/DomainKiv.h"
 #include "hydro/HDSourcesKiv.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 QString Q(const CString& s) {
@@ -50,6 +56,15 @@ CGisNavigationDlg::CGisNavigationDlg() {
     connect(m_map, &CZoMapView::featureClicked, this, &CGisNavigationDlg::featureSelected);
     connect(m_map, &CZoMapView::contextMenuRequested, this,
             [this](QPoint global, QPointF pixel) { OnShowContextMenu(m_map, global, pixel); });
+    connect(&CZoMapBackgrounds::Instance(), &CZoMapBackgrounds::changed, this,
+            &CGisNavigationDlg::ShowBackgrounds);
+}
+
+void CGisNavigationDlg::ShowBackgrounds() {
+    QStringList errors;
+    m_map->SetBackgrounds(CZoMapBackgrounds::Instance().Pictures(m_map->Projection(), &errors));
+    if (!errors.isEmpty())
+        m_status->setText(tr("Background map not drawn: %1").arg(errors.join("; ")));
 }
 
 void CGisNavigationDlg::Initialize() {
@@ -74,6 +89,7 @@ void CGisNavigationDlg::SetData() {
     m_map->SetProjection(domain ? domain->Projection() : CString("UTM-32"));
     m_map->SetMessage(message);
     m_map->SetMesh(mesh);
+    ShowBackgrounds();
     m_map->RemoveOverlays();
     CreateOverlays();
 }
@@ -140,6 +156,37 @@ int CGisNavigationDlg::AddFeatureMenu(QMenu& menu, const std::vector<CZoMapHit>&
 
 void CGisNavigationDlg::BuildDefaultMenu(QMenu& menu) {
     menu.addAction(tr("Fit to mesh"), m_map, &CZoMapView::FitToMesh);
+    menu.addSeparator();
+    menu.addAction(tr("Add Background Map..."), this, [this] {
+        const QString file = ZoGetOpenFileName(
+            this, tr("Add Background Map"), QString(),
+            tr("Raster files (*.tif *.tiff *.jp2 *.png *.jpg *.img *.vrt *.nc);;All files (*)"));
+        if (file.isEmpty())
+            return;
+        QString error;
+        if (!CZoMapBackgrounds::Instance().Add(file, m_map->Projection(), &error))
+            ZoShowMessage(this, tr("The background map %1 was not added: %2.").arg(file, error));
+    });
+    CZoMapBackgrounds& backgrounds = CZoMapBackgrounds::Instance();
+    const int n = static_cast<int>(backgrounds.Layers().size());
+    // The topmost first, as they lie on the map.
+    for (int i = n - 1; i >= 0; --i) {
+        const CZoMapBackgrounds::Layer& layer = backgrounds.Layers()[static_cast<size_t>(i)];
+        QMenu* sub = menu.addMenu(tr("Background %1").arg(QFileInfo(layer.file).fileName()));
+        for (int percent : {100, 75, 50, 25}) {
+            QAction* a = sub->addAction(tr("Opacity %1 %").arg(percent), this, [i, percent] {
+                CZoMapBackgrounds::Instance().SetOpacity(i, percent / 100.0);
+            });
+            a->setCheckable(true);
+            a->setChecked(std::lround(layer.opacity * 100) == percent);
+        }
+        sub->addSeparator();
+        sub->addAction(tr("Move Up"), this, [i] { CZoMapBackgrounds::Instance().Move(i, +1); })
+            ->setEnabled(i + 1 < n);
+        sub->addAction(tr("Move Down"), this, [i] { CZoMapBackgrounds::Instance().Move(i, -1); })
+            ->setEnabled(i > 0);
+        sub->addAction(tr("Remove"), this, [i] { CZoMapBackgrounds::Instance().Remove(i); });
+    }
 }
 
 void CGisNavigationDlg::OnShowContextMenu(QWidget* owner, QPoint globalPos, QPointF) {

@@ -55,9 +55,12 @@ protected:
     virtual QRectF GetView() const { return m_view; }
     // The default menu (fit to the mesh); pages add their own entries.
     virtual void OnShowContextMenu(QWidget* owner, QPoint globalPos, QPointF pixel);
+    // Fit to mesh, and the background maps: add one, and each one's opacity, order and
+    // removal.
     void BuildDefaultMenu(QMenu& menu);
 
 private:
+    void ShowBackgrounds();
     CZoMapView* m_map = nullptr;
     QLabel* m_status = nullptr;
     QRectF m_view;

@@ -17,6 +17,8 @@
 namespace {
 // More elements than this in view are drawn in software into an image.
 constexpr size_t kElementLimit = 12000;
+// Figures draw up to this many elements as polygons (vector files stay of a usable size).
+constexpr size_t kFigureElementLimit = 300000;
 // The long side of the image of the whole mesh.
 constexpr int kOverviewSize = 2048;
 
@@ -176,7 +178,7 @@ QRectF CZoMapView::FullExtent() const {
 QRectF CZoMapView::ViewRect() const {
     if (m_scale <= 0)
         return m_pending;
-    const double w = width() * m_scale, h = height() * m_scale;
+    const double w = FrameWidth() * m_scale, h = FrameHeight() * m_scale;
     return QRectF(m_centre.x() - w / 2, m_centre.y() - h / 2, w, h);
 }
 
@@ -185,50 +187,132 @@ void CZoMapView::SetViewRect(const QRectF& rect) {
         !std::isfinite(rect.height())) {
         m_pending = QRectF();
         m_fitPending = true;
-        if (width() > 0 && height() > 0)
+        if (FrameWidth() > 0 && FrameHeight() > 0)
             FitToMesh();
         return;
     }
     m_fitPending = false;
     m_fitted = false;
-    if (width() <= 0 || height() <= 0 || !isVisible()) {
+    if (FrameWidth() <= 0 || FrameHeight() <= 0 || !isVisible()) {
         m_pending = rect;
-        if (width() <= 0 || height() <= 0)
+        if (FrameWidth() <= 0 || FrameHeight() <= 0)
             return;
     }
     m_centre = rect.center();
-    m_scale = std::max(rect.width() / std::max(1, width()), rect.height() / std::max(1, height()));
+    m_scale = std::max(rect.width() / std::max(1, FrameWidth()), rect.height() / std::max(1, FrameHeight()));
     if (!(m_scale > 0))
         m_scale = 1;
     ViewChanged();
 }
 
 void CZoMapView::FitToMesh() {
-    QRectF r = FullExtent();
     m_fitPending = false;
     m_fitted = true;
+    FitInto(FullExtent());
+    ViewChanged();
+}
+
+// The extent with a margin in the free part of the frame, with the decorations where they
+// leave the larger free part.
+void CZoMapView::FitInto(const QRectF& extent) {
+    QRectF r = extent;
     if (r.isNull()) {
         m_centre = {0, 0};
         m_scale = 1;
-        ViewChanged();
         return;
     }
     const double margin = std::max(std::max(r.width(), r.height()) * 0.04, 1.0);
     r.adjust(-margin, -margin, margin, margin);
+    double best = 0;
+    for (bool right : {false, true}) {
+        const Decorations d = Layout(right);
+        if (d.free.width() < 40 || d.free.height() < 40)
+            continue;
+        const double scale = std::max(r.width() / d.free.width(), r.height() / d.free.height());
+        if (best > 0 && scale >= best)
+            continue;
+        best = scale;
+        m_decorRight = right;
+        // The extent's middle at the free part's middle.
+        const QPointF middle = QRectF(d.free).center();
+        m_centre = {r.center().x() - (middle.x() - FrameWidth() / 2.0) * scale,
+                    r.center().y() + (middle.y() - FrameHeight() / 2.0) * scale};
+    }
+    if (best > 0) {
+        m_scale = best;
+        return;
+    }
+    m_decorRight = false;
     m_centre = r.center();
-    m_scale = std::max(r.width() / std::max(1, width()), r.height() / std::max(1, height()));
-    ViewChanged();
+    m_scale = std::max(r.width() / std::max(1, FrameWidth()), r.height() / std::max(1, FrameHeight()));
+}
+
+QSize CZoMapView::LegendSize() const {
+    if (!m_mesh || m_mesh->NodeCount() == 0)
+        return {};
+    const MeshExtent& e = m_mesh->Extent();
+    const bool levels = m_mesh->HasBedLevel(), noData = m_mesh->MissingBedLevelCount() > 0;
+    const QFontMetrics fm(MapFont());
+    const int barH = levels ? std::min(100, FrameHeight() / 3) : 0, barW = 12;
+    const int noDataH = noData ? fm.height() + 4 : 0;
+    const int textW = std::max({fm.horizontalAdvance(QString::number(e.zMax, 'f', 1) + " m"),
+                                fm.horizontalAdvance(QString::number(e.zMin, 'f', 1) + " m"),
+                                fm.horizontalAdvance(tr("Bed level")), fm.horizontalAdvance(tr("no data"))});
+    return {textW + barW + 20, barH + noDataH + fm.height() + 18};
+}
+
+CZoMapView::Decorations CZoMapView::Layout(bool right) const {
+    constexpr int kEdge = 8, kGap = 6;
+    const QFontMetrics fm(MapFont());
+    const int w = FrameWidth(), h = FrameHeight();
+    const QSize legend = LegendSize();
+    const QSize scale = w >= 120 ? QSize(std::max(std::min(120, w / 4), fm.horizontalAdvance("5000 km")) + 12,
+                                         fm.height() + 16)
+                                 : QSize();
+    const QSize arrow = m_figureSize.isValid() ? QSize(std::max(30, fm.horizontalAdvance("N") + 8), 44 + fm.height())
+                                               : QSize();
+    Decorations d;
+    if (!right) {
+        // Scale bar and arrow at the bottom left, legend at the bottom right.
+        int x = kEdge;
+        if (!scale.isEmpty()) {
+            d.scale = QRect(QPoint(x, h - kEdge - scale.height()), scale);
+            x += scale.width() + kGap;
+        }
+        if (!arrow.isEmpty())
+            d.arrow = QRect(QPoint(x, h - kEdge - arrow.height()), arrow);
+        if (!legend.isEmpty())
+            d.legend = QRect(QPoint(w - kEdge - legend.width(), h - kEdge - legend.height()), legend);
+        const int band = std::max({legend.height(), scale.height(), arrow.height()});
+        d.free = QRect(0, 0, w, band > 0 ? h - band - kEdge - kGap : h);
+        return d;
+    }
+    // A column at the right: the arrow at the top, the scale bar above the legend.
+    const int column = std::max({legend.width(), scale.width(), arrow.width()});
+    int y = h - kEdge;
+    if (!legend.isEmpty()) {
+        d.legend = QRect(QPoint(w - kEdge - legend.width(), y - legend.height()), legend);
+        y -= legend.height() + kGap;
+    }
+    if (!scale.isEmpty())
+        d.scale = QRect(QPoint(w - kEdge - scale.width(), y - scale.height()), scale);
+    if (!arrow.isEmpty())
+        d.arrow = QRect(QPoint(w - kEdge - arrow.width(), kEdge), arrow);
+    d.free = QRect(0, 0, column > 0 ? w - column - kEdge - kGap : w, h);
+    if (!d.arrow.isNull() && !d.scale.isNull() && d.arrow.bottom() + kGap > d.scale.top())
+        d.free = QRect(); // no room for the column
+    return d;
 }
 
 QPointF CZoMapView::ToPixel(double x, double y) const {
     const double s = m_scale > 0 ? m_scale : 1;
-    return {width() / 2.0 + (x - m_centre.x()) / s, height() / 2.0 - (y - m_centre.y()) / s};
+    return {FrameWidth() / 2.0 + (x - m_centre.x()) / s, FrameHeight() / 2.0 - (y - m_centre.y()) / s};
 }
 
 QPointF CZoMapView::ToWorld(QPointF p) const {
     const double s = m_scale > 0 ? m_scale : 1;
-    return {m_centre.x() + (p.x() - width() / 2.0) * s,
-            m_centre.y() - (p.y() - height() / 2.0) * s};
+    return {m_centre.x() + (p.x() - FrameWidth() / 2.0) * s,
+            m_centre.y() - (p.y() - FrameHeight() / 2.0) * s};
 }
 
 void CZoMapView::ZoomBy(double factor, QPointF around) {
@@ -237,7 +321,7 @@ void CZoMapView::ZoomBy(double factor, QPointF around) {
     const QPointF before = ToWorld(around);
     // Not beyond a millimetre a pixel nor a thousand times the extent.
     const QRectF full = FullExtent();
-    const double most = std::max({full.width(), full.height(), 1.0}) * 1000 / std::max(1, width());
+    const double most = std::max({full.width(), full.height(), 1.0}) * 1000 / std::max(1, FrameWidth());
     m_scale = std::clamp(m_scale / factor, 1e-3, most);
     m_fitted = false;
     const QPointF after = ToWorld(around);
@@ -271,15 +355,26 @@ void CZoMapView::paintEvent(QPaintEvent*) {
 }
 
 void CZoMapView::Render(QPainter& p) {
-    p.fillRect(rect(), QColor(236, 236, 232));
+    p.setFont(MapFont());
+    p.fillRect(FrameRect(), QColor(236, 236, 232));
+    DrawBackgrounds(p);
     DrawMesh(p);
     DrawOverlays(p);
-    DrawLegend(p);
-    m_scaleRect = DrawScaleBar(p);
+    const Decorations d = Layout(m_decorRight);
+    // Faint while the cursor is over them, so that what lies beneath can be seen and clicked.
+    p.save();
+    if (m_decorHover && !m_figureSize.isValid())
+        p.setOpacity(0.25);
+    DrawLegend(p, d.legend);
+    m_scaleRect = DrawScaleBar(p, d.scale);
+    m_arrowRect = d.arrow;
+    if (!d.arrow.isNull())
+        DrawNorthArrow(p);
+    p.restore();
     DrawLabels(p);
     if (!m_message.isEmpty()) {
         p.setPen(QColor(90, 90, 90));
-        p.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
+        p.drawText(FrameRect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
                    m_message);
     }
 }
@@ -290,9 +385,22 @@ void CZoMapView::DrawMesh(QPainter& p) {
         return;
     const QRectF view = ViewRect();
     const size_t inView = m_index->CountIn(view.left(), view.top(), view.right(), view.bottom());
-    if (inView <= kElementLimit) {
+    const bool figure = m_figureSize.isValid();
+    if (inView <= (figure ? kFigureElementLimit : kElementLimit)) {
         DrawElements(p, view);
         m_lastDraw = MeshDraw::kElements;
+        return;
+    }
+    if (figure) {
+        // At the device's resolution, into an image of its own: the view's caches stay.
+        const int iw = std::max(1, static_cast<int>(std::ceil(FrameWidth() * m_figureScale)));
+        const int ih = std::max(1, static_cast<int>(std::ceil(FrameHeight() * m_figureScale)));
+        QImage image(iw, ih, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        RasteriseMesh(*m_index, m_colours, {view.left(), view.bottom(), m_scale / m_figureScale, iw, ih},
+                      reinterpret_cast<uint32_t*>(image.bits()));
+        p.drawImage(QRectF(0, 0, iw / m_figureScale, ih / m_figureScale), image);
+        m_lastDraw = MeshDraw::kRaster;
         return;
     }
     const MeshExtent& e = m_mesh->Extent();
@@ -322,10 +430,10 @@ void CZoMapView::DrawMesh(QPainter& p) {
         m_lastDraw = MeshDraw::kOverview;
         return;
     }
-    if (m_raster.size() != size() || m_rasterScale != m_scale || m_rasterCentre != m_centre) {
-        m_raster = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    if (m_raster.size() != Frame() || m_rasterScale != m_scale || m_rasterCentre != m_centre) {
+        m_raster = QImage(Frame(), QImage::Format_ARGB32_Premultiplied);
         m_raster.fill(Qt::transparent);
-        RasteriseMesh(*m_index, m_colours, {view.left(), view.bottom(), m_scale, width(), height()},
+        RasteriseMesh(*m_index, m_colours, {view.left(), view.bottom(), m_scale, FrameWidth(), FrameHeight()},
                       reinterpret_cast<uint32_t*>(m_raster.bits()));
         m_rasterScale = m_scale;
         m_rasterCentre = m_centre;
@@ -364,22 +472,17 @@ void CZoMapView::DrawElements(QPainter& p, const QRectF& view) {
     p.restore();
 }
 
-void CZoMapView::DrawLegend(QPainter& p) {
+void CZoMapView::DrawLegend(QPainter& p, QRect box) {
     m_legendRect = QRect();
-    if (!m_mesh || m_mesh->NodeCount() == 0)
+    if (!m_mesh || m_mesh->NodeCount() == 0 || box.isNull())
         return;
     const MeshExtent& e = m_mesh->Extent();
     const bool levels = m_mesh->HasBedLevel(), noData = m_mesh->MissingBedLevelCount() > 0;
     const QFontMetrics fm = p.fontMetrics();
-    const int barH = levels ? std::min(100, height() / 3) : 0, barW = 12;
-    const int noDataH = noData ? fm.height() + 4 : 0;
+    const int barH = levels ? std::min(100, FrameHeight() / 3) : 0, barW = 12;
     const QString top = QString::number(e.zMax, 'f', 1) + " m",
                   bottom = QString::number(e.zMin, 'f', 1) + " m", none = tr("no data");
     const QString title = tr("Bed level");
-    const int textW = std::max({fm.horizontalAdvance(top), fm.horizontalAdvance(bottom),
-                                fm.horizontalAdvance(title), fm.horizontalAdvance(none)});
-    const QRect box(width() - textW - barW - 28, height() - barH - noDataH - fm.height() - 26,
-                    textW + barW + 20, barH + noDataH + fm.height() + 18);
     m_legendRect = box;
     p.save();
     p.setPen(QColor(0, 0, 0, 60));
@@ -411,11 +514,12 @@ void CZoMapView::DrawOverlays(QPainter& p) {
         if (!o.visible)
             continue;
         for (const CZoMapFeature& f : o.features) {
-            const bool selected = o.selected != 0 && f.number == o.selected;
+            // A figure shows the features, not the choice in a list.
+            const bool selected = o.selected != 0 && f.number == o.selected && !m_figureSize.isValid();
             QPolygonF px;
             for (const QPointF& w : f.points)
                 px << ToPixel(w.x(), w.y());
-            if (!QRectF(rect())
+            if (!QRectF(FrameRect())
                      .adjusted(-50, -50, 50, 50)
                      .intersects(px.boundingRect().adjusted(-1, -1, 1, 1)))
                 continue;
@@ -468,23 +572,24 @@ double NiceLength(double most) {
 }
 }  // namespace
 
-QRect CZoMapView::DrawScaleBar(QPainter& p) {
+QRect CZoMapView::DrawScaleBar(QPainter& p, QRect room) {
     m_scaleText.clear();
-    if (m_scale <= 0 || width() < 120)
+    if (m_scale <= 0 || room.isNull())
         return {};
     // Metres per pixel; a degree of latitude is about 111.32 km, one of longitude less by
     // the cosine of the latitude in the middle of the view.
     double metres = m_scale;
     if (CZoMapProjection::IsGeographical(m_projection))
         metres *= 111320.0 * std::cos(std::clamp(m_centre.y(), -89.0, 89.0) * std::numbers::pi / 180.0);
-    const double length = NiceLength(metres * std::min(120, width() / 4));
+    const double length = NiceLength(metres * std::min(120, FrameWidth() / 4));
     if (length <= 0)
         return {};
     const int bar = static_cast<int>(std::lround(length / metres));
     m_scaleText = length >= 1000 ? QStringLiteral("%1 km").arg(length / 1000) : QStringLiteral("%1 m").arg(length);
     const QFontMetrics fm = p.fontMetrics();
-    const QRect box(10, height() - fm.height() - 26, std::max(bar, fm.horizontalAdvance(m_scaleText)) + 12,
-                    fm.height() + 16);
+    // In the column at the right the bar keeps to the right edge.
+    const int boxW = std::max(bar, fm.horizontalAdvance(m_scaleText)) + 12;
+    const QRect box(m_decorRight ? room.right() + 1 - boxW : room.left(), room.top(), boxW, room.height());
     p.save();
     p.setPen(QColor(0, 0, 0, 60));
     p.setBrush(QColor(255, 255, 255, 210));
@@ -499,18 +604,30 @@ QRect CZoMapView::DrawScaleBar(QPainter& p) {
     return box;
 }
 
-// Labels go beside their feature where they collide with nothing drawn before them: the
-// highlighted features' first, then layer by layer; one that finds no free place is left
-// out, so crowded labels thin out instead of covering each other.
+// Labels go beside their feature where they collide with nothing drawn before them (the
+// point markers, the legend, the scale bar, other labels): the highlighted features' first,
+// then layer by layer; one that finds no free place is left out, so crowded labels thin out
+// instead of covering each other.
 void CZoMapView::DrawLabels(QPainter& p) {
     m_labelRects.clear();
+    m_labelTexts.clear();
     const QFontMetricsF fm(p.fontMetrics());
-    const QRectF area = QRectF(rect()).adjusted(2, 2, -2, -2);
+    const QRectF area = QRectF(FrameRect()).adjusted(2, 2, -2, -2);
     std::vector<QRectF> blocked;
-    if (!m_legendRect.isNull())
-        blocked.push_back(m_legendRect);
-    if (!m_scaleRect.isNull())
-        blocked.push_back(m_scaleRect);
+    for (const QRect& r : {m_legendRect, m_scaleRect, m_arrowRect})
+        if (!r.isNull())
+            blocked.push_back(r);
+    for (const CZoMapOverlay& o : m_overlays) {
+        if (!o.visible)
+            continue;
+        const double half = o.pointSize / 2 + 1;
+        for (const CZoMapFeature& f : o.features)
+            if (f.kind == CZoMapFeature::kPoint && !f.points.isEmpty()) {
+                const QPointF at = ToPixel(f.points[0].x(), f.points[0].y());
+                if (area.contains(at))
+                    blocked.emplace_back(at - QPointF(half, half), QSizeF(2 * half, 2 * half));
+            }
+    }
     auto place = [&](const CZoMapOverlay& o, const CZoMapFeature& f) {
         if (f.points.isEmpty())
             return;
@@ -533,6 +650,7 @@ void CZoMapView::DrawLabels(QPainter& p) {
                 continue;
             blocked.push_back(r);
             m_labelRects.push_back(r);
+            m_labelTexts << f.name;
             // A light halo keeps the text readable over the mesh.
             p.setPen(QColor(255, 255, 255, 200));
             for (const QPointF& d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
@@ -554,7 +672,108 @@ void CZoMapView::DrawLabels(QPainter& p) {
     p.restore();
 }
 
+// Points to true north: grid north turned by the projection's convergence in the middle of
+// the view.
+void CZoMapView::DrawNorthArrow(QPainter& p) {
+    const QRectF box = m_arrowRect;
+    double angle = 0;
+    if (!CZoMapProjection::IsGeographical(m_projection)) {
+        const CZoMapProjection toGeo(m_projection, "LONG/LAT"), back("LONG/LAT", m_projection);
+        double x = m_centre.x(), y = m_centre.y();
+        if (toGeo.IsValid() && back.IsValid() && toGeo.Transform(x, y)) {
+            double nx = x, ny = std::min(y + 0.01, 89.9);
+            if (back.Transform(nx, ny))
+                angle = std::atan2(nx - m_centre.x(), ny - m_centre.y()) * 180 / std::numbers::pi;
+        }
+    }
+    const QFontMetricsF fm(p.fontMetrics());
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QColor(0, 0, 0, 60));
+    p.setBrush(QColor(255, 255, 255, 210));
+    p.drawRect(box);
+    p.setPen(Qt::black);
+    p.drawText(QRectF(box.left(), box.top() + 2, box.width(), fm.height()), Qt::AlignCenter, "N");
+    p.translate(box.center().x(), box.top() + fm.height() + 4 + 18);
+    p.rotate(angle);
+    const QPointF tip(0, -18), left(-8, 14), right(8, 14), notch(0, 6);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::black);
+    p.drawPolygon(QPolygonF({tip, notch, left}));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({tip, right, notch}));
+    p.restore();
+}
+
+void CZoMapView::SetBackgrounds(std::vector<CZoMapBackground> backgrounds) {
+    m_backgrounds = std::move(backgrounds);
+    update();
+}
+
+// Only the part of each picture in view is scaled, so a frame costs the same at any zoom.
+void CZoMapView::DrawBackgrounds(QPainter& p) {
+    if (m_scale <= 0)
+        return;
+    const QRectF view = ViewRect();
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, m_figureSize.isValid());
+    for (const CZoMapBackground& b : m_backgrounds) {
+        if (!b.visible || b.image.isNull() || b.world.isEmpty())
+            continue;
+        const QRectF shown = b.world.intersected(view);
+        if (shown.isEmpty())
+            continue;
+        const double px = b.world.width() / b.image.width(), py = b.world.height() / b.image.height();
+        const QRectF source((shown.left() - b.world.left()) / px, (b.world.bottom() - shown.bottom()) / py,
+                            shown.width() / px, shown.height() / py);
+        const QRectF target(ToPixel(shown.left(), shown.bottom()), ToPixel(shown.right(), shown.top()));
+        p.setOpacity(std::clamp(b.opacity, 0.0, 1.0));
+        p.drawImage(target, b.image, source);
+    }
+    p.restore();
+}
+
+QFont CZoMapView::MapFont() const {
+    // Sized in pixels, so that a figure's device (a PDF at 300 dpi) draws it as the screen.
+    QFont f = font();
+    f.setPixelSize(std::max(8, QFontInfo(font()).pixelSize()));
+    return f;
+}
+
+void CZoMapView::RenderFigure(QPainter& p, QSize logical, double deviceScale) {
+    if (logical.isEmpty())
+        return;
+    const QRectF shown = ViewRect();
+    const QPointF centre = m_centre;
+    const double scale = m_scale;
+    const bool right = m_decorRight;
+    m_figureSize = logical;
+    m_figureScale = deviceScale > 0 ? deviceScale : 1;
+    if (m_fitted || m_fitPending || scale <= 0 || shown.isEmpty()) {
+        FitInto(FullExtent());
+    } else {
+        // The same part of the world, all of it, in the figure's shape.
+        m_scale = std::max(shown.width() / logical.width(), shown.height() / logical.height());
+    }
+    p.save();
+    p.setClipRect(FrameRect());
+    Render(p);
+    p.restore();
+    m_figureSize = QSize();
+    m_figureScale = 1;
+    m_centre = centre;
+    m_scale = scale;
+    m_decorRight = right;
+}
+
 // --- events ----------------------------------------------------------------------------
+
+void CZoMapView::leaveEvent(QEvent*) {
+    if (m_decorHover) {
+        m_decorHover = false;
+        update();
+    }
+}
 
 void CZoMapView::resizeEvent(QResizeEvent*) {
     // A map fitted to the mesh stays fitted until the user moves it.
@@ -586,6 +805,11 @@ void CZoMapView::mouseMoveEvent(QMouseEvent* e) {
             PanBy(pos - m_lastPos);
             m_lastPos = pos;
         }
+    }
+    const bool over = !m_pressed && (m_legendRect.contains(pos) || m_scaleRect.contains(pos));
+    if (over != m_decorHover) {
+        m_decorHover = over;
+        update();
     }
     const QPointF w = ToWorld(pos);
     emit cursorMoved(w.x(), w.y());

@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPolygonF>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -38,6 +39,16 @@ struct CZoMapOverlay {
     bool labels = true;
     std::vector<CZoMapFeature> features;
     int selected = 0; // number of the highlighted feature, 0 for none
+};
+
+// A picture beneath the mesh (a background map), already in the map's projection: an image
+// whose pixels are squares of the world rectangle divided evenly.
+struct CZoMapBackground {
+    QString name;
+    QImage image; // premultiplied ARGB
+    QRectF world; // what the image covers, in the map's projection
+    double opacity = 1;
+    bool visible = true;
 };
 
 // A feature found by a hit test: its layer and its place in the layer's list.
@@ -78,6 +89,10 @@ public:
     bool AddPolygon(int overlay, int number, const QString& name, const std::vector<double>& x,
                     const std::vector<double>& y, const std::string& projection);
 
+    // Pictures beneath the mesh, the first drawn lowest.
+    void SetBackgrounds(std::vector<CZoMapBackground> backgrounds);
+    const std::vector<CZoMapBackground>& Backgrounds() const { return m_backgrounds; }
+
     // The features under a pixel, topmost layer first.
     std::vector<CZoMapHit> HitTest(QPointF pixel, double tolerance = 6) const;
     const CZoMapFeature& Feature(const CZoMapHit& hit) const;
@@ -87,8 +102,11 @@ public:
     // The world rectangle shown. Setting a null rectangle fits the map to the mesh.
     QRectF ViewRect() const;
     void SetViewRect(const QRectF& rect);
-    // The mesh's extent, or the features' without a mesh.
+    // The mesh's extent, or the features' without a mesh, in the part of the map that the
+    // legend and the scale bar leave free (they go below or beside it, whichever gives the
+    // larger map).
     void FitToMesh();
+    bool IsFitted() const { return m_fitted; }
     QPointF ToPixel(double x, double y) const;
     QPointF ToWorld(QPointF pixel) const;
     void ZoomBy(double factor, QPointF aroundPixel);
@@ -101,11 +119,20 @@ public:
     MeshDraw LastMeshDraw() const { return m_lastDraw; }
     // Draws the whole frame (what a repaint shows) with the painter.
     void Render(QPainter& painter);
+    // Draws the map as a figure of logical size (the painter scaled to the device's size):
+    // what the view shows, fitted again when the view is fitted, with the legend, the scale
+    // bar and a north arrow; the mesh as polygons where there are not too many. The view
+    // itself is left as it was.
+    void RenderFigure(QPainter& painter, QSize logical, double deviceScale = 1);
     // What the last frame showed: the labels drawn (those that collided with another label,
-    // the legend or the scale bar were left out), the legend's box and the scale bar's text.
+    // a marker, the legend or the scale bar were left out) and their texts, the legend's and
+    // the scale bar's boxes, the scale bar's text and the north arrow's box (figures only).
     const std::vector<QRectF>& LabelRects() const { return m_labelRects; }
+    const QStringList& LabelTexts() const { return m_labelTexts; }
     const QRect& LegendRect() const { return m_legendRect; }
+    const QRect& ScaleBarRect() const { return m_scaleRect; }
     const QString& ScaleBarText() const { return m_scaleText; }
+    const QRect& NorthArrowRect() const { return m_arrowRect; }
 
 signals:
     void featureClicked(int overlay, int number);
@@ -121,18 +148,36 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
     void wheelEvent(QWheelEvent*) override;
     void contextMenuEvent(QContextMenuEvent*) override;
+    void leaveEvent(QEvent*) override;
 
 private:
+    // The size drawn: the widget's, or a figure's while one is drawn.
+    QSize Frame() const { return m_figureSize.isValid() ? m_figureSize : size(); }
+    int FrameWidth() const { return Frame().width(); }
+    int FrameHeight() const { return Frame().height(); }
+    QRect FrameRect() const { return QRect(QPoint(0, 0), Frame()); }
+    // Where the legend, the scale bar and (in figures) the north arrow go: along the bottom,
+    // or in a column at the right. Sizes are the largest the boxes take.
+    struct Decorations {
+        QRect legend, scale, arrow;
+        QRect free; // the rest of the frame
+    };
+    Decorations Layout(bool right) const;
+    QSize LegendSize() const;
+    void FitInto(const QRectF& extent);
+    void DrawBackgrounds(QPainter& p);
+    void DrawNorthArrow(QPainter& p);
+    QFont MapFont() const;
     bool AddFeature(int overlay, CZoMapFeature::Kind kind, int number, const QString& name,
                     std::vector<double> x, std::vector<double> y, const std::string& projection);
     QRectF FullExtent() const;
     void DrawMesh(QPainter& p);
     void DrawElements(QPainter& p, const QRectF& view);
-    void DrawLegend(QPainter& p);
+    void DrawLegend(QPainter& p, QRect box);
     void DrawOverlays(QPainter& p);
     void DrawLabels(QPainter& p);
     // Returns the rectangle the bar took.
-    QRect DrawScaleBar(QPainter& p);
+    QRect DrawScaleBar(QPainter& p, QRect room);
     void ViewChanged();
 
     MeshPtr m_mesh;
@@ -146,6 +191,7 @@ private:
     std::string m_projection = "UTM-32";
     QString m_message;
     std::vector<CZoMapOverlay> m_overlays;
+    std::vector<CZoMapBackground> m_backgrounds;
 
     QPointF m_centre;   // world point at the middle of the widget
     double m_scale = 0; // world units per pixel; 0 until the view is set
@@ -155,8 +201,14 @@ private:
     QPoint m_pressPos, m_lastPos;
     bool m_pressed = false, m_dragging = false;
     MeshDraw m_lastDraw = MeshDraw::kNone;
+    bool m_decorRight = false; // legend and scale bar in a column at the right
+    bool m_decorHover = false; // the cursor over them: drawn faint, to see what is beneath
+    QSize m_figureSize;        // valid while a figure is drawn
+    double m_figureScale = 1;  // device pixels per logical one in the figure
     std::vector<QRectF> m_labelRects;
+    QStringList m_labelTexts;
     QRect m_legendRect;
     QRect m_scaleRect;
+    QRect m_arrowRect;
     QString m_scaleText;
 };

@@ -158,6 +158,83 @@ TEST_F(MapFixture, LabelsAvoidEachOtherAndTheLegendAndAScaleBarIsDrawn) {
     EXPECT_NE(view.ScaleBarText(), scale);
 }
 
+// The mesh's whole extent lies in the part of the map the legend and the scale bar leave
+// free, whatever the map's shape: they go below the mesh or beside it.
+TEST(MapFit, TheFittedViewLeavesTheLegendAndTheScaleBarOverEmptyMap) {
+    const MeshExtent& e = ExampleMesh()->Extent();
+    for (const QSize size : {QSize(800, 500), QSize(500, 700), QSize(1200, 330), QSize(360, 300)}) {
+        CZoMapView view;
+        view.resize(size);
+        view.SetMesh(ExampleMesh());
+        view.FitToMesh();
+        Draw(view);
+        const QRectF mesh = QRectF(view.ToPixel(e.xMin, e.yMax), view.ToPixel(e.xMax, e.yMin));
+        ASSERT_FALSE(view.LegendRect().isNull());
+        ASSERT_FALSE(view.ScaleBarRect().isNull());
+        for (const QRect& box : {view.LegendRect(), view.ScaleBarRect()}) {
+            EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(box)) << size.width() << "x" << size.height();
+            EXPECT_FALSE(mesh.intersects(box)) << size.width() << "x" << size.height();
+        }
+        EXPECT_TRUE(QRectF(0, 0, size.width(), size.height()).contains(mesh));
+        // Not smaller than needed: the mesh fills the free part one way.
+        EXPECT_GT(std::max(mesh.width() / size.width(), mesh.height() / size.height()), 0.55);
+    }
+}
+
+// Moved under the legend, a source can still be clicked, and the legend fades while the
+// cursor is over it so that the source is seen.
+TEST_F(MapFixture, AFeatureUnderTheLegendStaysClickableAndVisible) {
+    const int layer = view.AddOverlay("Sources", QColor(255, 0, 255));
+    Draw(view);
+    // A corner of the legend's box, away from its colours and texts.
+    const QPoint centre = view.LegendRect().bottomRight() - QPoint(3, 3);
+    const QPointF world = view.ToWorld(centre);
+    ASSERT_TRUE(view.AddPoint(layer, 4, "Hidden", world.x(), world.y(), "UTM-32"));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const QColor covered = Draw(view).pixelColor(centre);
+    EXPECT_GT(covered.green(), 180); // the legend's white box over the magenta point
+    QTest::mouseMove(&view, centre);
+    const QColor faint = Draw(view).pixelColor(centre);
+    EXPECT_LT(faint.green(), covered.green() - 80);
+    QSignalSpy clicked(&view, &CZoMapView::featureClicked);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, centre);
+    ASSERT_EQ(clicked.size(), 1);
+    EXPECT_EQ(clicked[0][1].toInt(), 4);
+}
+
+// A boundary's label never covers a source's marker: it moves aside, or is left out.
+TEST_F(MapFixture, LabelsAvoidMarkers) {
+    const int lines = view.AddOverlay("Boundaries", Qt::red);
+    const int points = view.AddOverlay("Sources", Qt::blue);
+    const MeshBoundary& sea = ExampleMesh()->boundaries[0];
+    std::vector<double> bx, by;
+    for (int n : sea.nodes)
+        bx.push_back(ExampleMesh()->x[n]), by.push_back(ExampleMesh()->y[n]);
+    ASSERT_TRUE(view.AddPolyline(lines, 1, "Sea boundary", bx, by, "UTM-32"));
+    // Markers all round the middle of the line, where its label would go.
+    const QPointF middle = view.ToPixel(bx[bx.size() / 2], by[by.size() / 2]);
+    int number = 1;
+    std::vector<QRectF> markers;
+    for (const QPointF d : {QPointF(40, -8), QPointF(-40, -8), QPointF(-40, 10), QPointF(0, -20)}) {
+        const QPointF w = view.ToWorld(middle + d);
+        ASSERT_TRUE(view.AddPoint(points, number++, "", w.x(), w.y(), "UTM-32"));
+        const double half = view.Overlay(points).pointSize / 2;
+        markers.emplace_back(middle + d - QPointF(half, half), QSizeF(2 * half, 2 * half));
+    }
+    Draw(view);
+    const std::vector<QRectF>& labels = view.LabelRects();
+    ASSERT_EQ(view.LabelTexts().size(), static_cast<qsizetype>(labels.size()));
+    for (const QRectF& label : labels)
+        for (const QRectF& marker : markers)
+            EXPECT_FALSE(label.intersects(marker));
+    // There was still a free place for it: below, to the right.
+    ASSERT_TRUE(view.LabelTexts().contains("Sea boundary"));
+    const QRectF placed = labels[static_cast<size_t>(view.LabelTexts().indexOf("Sea boundary"))];
+    EXPECT_GT(placed.top(), middle.y());
+    EXPECT_GT(placed.left(), middle.x());
+}
+
 TEST_F(MapFixture, PanZoomAndViewRectangles) {
     const QPointF cursor(200, 150);
     const QPointF before = view.ToWorld(cursor);

@@ -1,0 +1,109 @@
+// Background maps on the map: a raster in longitude and latitude is drawn beneath the mesh
+// in the map's projection, at its opacity and in its order; the layers follow the setup.
+#include "../gis/RasterTestFile.h"
+#include "projection/ZoMapProjection.h"
+#include "widgets/ZoMapBackgrounds.h"
+#include "widgets/ZoMapView.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Backgrounds : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("settings"));
+        file = dir.filePath("quadrants.tif");
+        ASSERT_TRUE(rastertest::WriteQuadrants(file.toStdString()));
+        CZoMapBackgrounds::Instance().SetSetup(dir.filePath("a.setup"));
+    }
+    void TearDown() override { CZoMapBackgrounds::Instance().SetSetup(QString()); }
+    QImage Draw(CZoMapView& view) {
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        view.Render(p);
+        return image;
+    }
+    QTemporaryDir dir;
+    QString file;
+};
+
+TEST_F(Backgrounds, ARasterInAnotherCrsIsDrawnWhereItsCoordinatesSay) {
+    CZoMapBackgrounds& layers = CZoMapBackgrounds::Instance();
+    QString error;
+    ASSERT_TRUE(layers.Add(file, "UTM-32", &error)) << error.toStdString();
+    CZoMapView view;
+    view.resize(600, 400);
+    view.SetProjection("UTM-32");
+    view.SetBackgrounds(layers.Pictures("UTM-32"));
+    ASSERT_EQ(view.Backgrounds().size(), 1u);
+    view.SetViewRect(view.Backgrounds()[0].world);
+    const QImage image = Draw(view);
+    for (int q = 0; q < 4; ++q) {
+        double x = 0, y = 0;
+        rastertest::QuadrantMiddle(q, x, y);
+        ASSERT_TRUE(CZoMapProjection("LONG/LAT", "UTM-32").Transform(x, y));
+        EXPECT_EQ(image.pixel(view.ToPixel(x, y).toPoint()), rastertest::kColours[q]) << "quadrant " << q;
+    }
+    // Half opaque: the map's own background shows through.
+    layers.SetOpacity(0, 0.5);
+    view.SetBackgrounds(layers.Pictures("UTM-32"));
+    double x = 0, y = 0;
+    rastertest::QuadrantMiddle(0, x, y);
+    ASSERT_TRUE(CZoMapProjection("LONG/LAT", "UTM-32").Transform(x, y));
+    const QColor half = Draw(view).pixelColor(view.ToPixel(x, y).toPoint());
+    EXPECT_NEAR(half.red(), (255 + 236) / 2, 3);
+    EXPECT_NEAR(half.green(), 236 / 2, 3);
+}
+
+TEST_F(Backgrounds, LayersAreKeptPerSetupInOrderAndABadFileIsRefused) {
+    CZoMapBackgrounds& layers = CZoMapBackgrounds::Instance();
+    QSignalSpy changed(&layers, &CZoMapBackgrounds::changed);
+    QString error;
+    EXPECT_FALSE(layers.Add(dir.filePath("none.tif"), "UTM-32", &error));
+    EXPECT_TRUE(error.contains("does not exist")) << error.toStdString();
+    EXPECT_TRUE(layers.Layers().empty());
+    const QString second = dir.filePath("second.tif");
+    ASSERT_TRUE(rastertest::WriteQuadrants(second.toStdString()));
+    ASSERT_TRUE(layers.Add(file, "UTM-32", &error));
+    ASSERT_TRUE(layers.Add(second, "UTM-32", &error));
+    layers.SetOpacity(1, 0.25);
+    layers.Move(1, -1);
+    EXPECT_EQ(changed.size(), 4);
+    ASSERT_EQ(layers.Layers().size(), 2u);
+    EXPECT_EQ(layers.Layers()[0].file, second);
+    EXPECT_DOUBLE_EQ(layers.Layers()[0].opacity, 0.25);
+
+    // Another setup has none; the first gets its own back, in order.
+    layers.SetSetup(dir.filePath("b.setup"));
+    EXPECT_TRUE(layers.Layers().empty());
+    layers.SetSetup(dir.filePath("a.setup"));
+    ASSERT_EQ(layers.Layers().size(), 2u);
+    EXPECT_EQ(layers.Layers()[0].file, second);
+    EXPECT_EQ(layers.Layers()[1].file, file);
+    EXPECT_DOUBLE_EQ(layers.Layers()[0].opacity, 0.25);
+    // Saved under a new name, the setup keeps them.
+    layers.SetupSavedAs(dir.filePath("c.setup"));
+    layers.SetSetup(dir.filePath("c.setup"));
+    EXPECT_EQ(layers.Layers().size(), 2u);
+    layers.Remove(0);
+    layers.SetSetup(dir.filePath("c.setup"));
+    ASSERT_EQ(layers.Layers().size(), 1u);
+    EXPECT_EQ(layers.Layers()[0].file, file);
+    // A file gone since is left off the map with its reason.
+    ASSERT_TRUE(QFile::remove(file));
+    layers.SetPictureSide(512); // another picture size: read again
+    QStringList errors;
+    EXPECT_TRUE(layers.Pictures("UTM-32", &errors).empty());
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("quadrants.tif")) << errors[0].toStdString();
+    layers.SetPictureSide(4096);
+}
+
+} // namespace
