@@ -24,6 +24,8 @@ void AddKeywordCommands(CLI::App& app, int& status);
 void AddAccessCommands(CLI::App& app, int& status);
 // diff.
 void AddDiffCommands(CLI::App& app, int& status);
+// geometry import, geometry export.
+void AddGeometryCommands(CLI::App& app, int& status);
 
 // A subcommand whose help is the hand-written text, printed as it stands by --help and
 // after a usage error.

@@ -31,6 +31,10 @@ const char* const kUsage =
     "                                               follow counts), validate and save\n"
     "  diff A B [--json]                            what differs, keyword by keyword, by\n"
     "                                               titles and in the user's units\n"
+    "  geometry import SETUP FILE[:LAYER] --into sources|outputs/N|dredgers/N\n"
+    "                                               GIS points, lines and polygons into the\n"
+    "                                               setup, transformed into its projection\n"
+    "  geometry export SETUP -o FILE.gpkg           the setup's geometry as GIS layers\n"
     "\n"
     "A file that cannot be read or has a syntax error exits 2 with FILE:LINE:COLUMN.\n"
     "Every command answers --help.\n";
@@ -54,6 +58,7 @@ int main(int argc, char** argv) {
     cli::AddKeywordCommands(app, status);
     cli::AddAccessCommands(app, status);
     cli::AddDiffCommands(app, status);
+    cli::AddGeometryCommands(app, status);
     cli::AddCommand(app, "help", kUsage)->group("")->callback([] { std::cout << kUsage; });
     return cli::Run(app, argc, argv, status);
 }
