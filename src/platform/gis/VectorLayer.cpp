@@ -36,11 +36,7 @@ const char* const kReadDrivers[] = {"GPKG",     "ESRI Shapefile", "GeoJSON", "Ge
 
 void RegisterOnce() {
     static std::once_flag once;
-    std::call_once(once, [] {
-        GDALAllRegister();
-        // Reads stay on the file named: no sibling listing beyond the driver's own files.
-        CPLSetConfigOption("GDAL_DISABLE_READDIR_ON_OPEN", "EMPTY_DIR");
-    });
+    std::call_once(once, [] { GDALAllRegister(); });
 }
 
 // GDAL's messages are taken as results, never printed on standard error.
@@ -128,8 +124,13 @@ DatasetPtr OpenVector(const std::string& path, std::string* error) {
         options.AddNameValue("KEEP_GEOM_COLUMNS", "NO");
         options.AddNameValue("AUTODETECT_TYPE", "YES");
     }
+    // The folder is not listed on opening (a folder of many files costs nothing); the
+    // drivers still find their own companion files. Set for this thread and this open only.
+    const std::string before = CPLGetThreadLocalConfigOption("GDAL_DISABLE_READDIR_ON_OPEN", "");
+    CPLSetThreadLocalConfigOption("GDAL_DISABLE_READDIR_ON_OPEN", "EMPTY_DIR");
     GDALDataset* ds = GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
                                         kReadDrivers, options.List(), nullptr);
+    CPLSetThreadLocalConfigOption("GDAL_DISABLE_READDIR_ON_OPEN", before.empty() ? nullptr : before.c_str());
     if (!ds) {
         const std::string why = QuietErrors::Last();
         *error = Quoted(path) +
@@ -147,6 +148,16 @@ std::string CrsText(const OGRSpatialReference& srs) {
         return std::string(auth) + ":" + code;
     const char* name = srs.GetName();
     return name ? std::string(name) : std::string("a CRS without a name");
+}
+
+// The layer's CRS; null where it states none, also where it states GeoPackage's "undefined"
+// placeholders (srs_id 0 and -1), which say no more than a missing one.
+const OGRSpatialReference* StatedSrs(OGRLayer& layer) {
+    const OGRSpatialReference* srs = layer.GetSpatialRef();
+    if (!srs || srs->GetAuthorityCode(nullptr))
+        return srs;
+    const char* name = srs->GetName();
+    return name && Lower(name).rfind("undefined", 0) == 0 ? nullptr : srs;
 }
 
 // A registry string or "EPSG:n" as a spatial reference in x/y (easting, longitude first)
@@ -319,7 +330,7 @@ bool ReadLayer(const LayerRequest& request, LayerContents* contents, std::string
             return false;
         }
         contents->crs = request.statedCrs;
-    } else if (const OGRSpatialReference* own = layer->GetSpatialRef()) {
+    } else if (const OGRSpatialReference* own = StatedSrs(*layer)) {
         source = *own;
         source.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
         contents->crs = CrsText(source);
@@ -442,7 +453,7 @@ bool ListLayers(const std::string& path, std::vector<LayerInfo>* layers, std::st
         OGRFeatureDefn* defn = l->GetLayerDefn();
         for (int f = 0; f < defn->GetFieldCount(); ++f)
             info.fields.push_back(defn->GetFieldDefn(f)->GetNameRef());
-        if (const OGRSpatialReference* srs = l->GetSpatialRef())
+        if (const OGRSpatialReference* srs = StatedSrs(*l))
             info.crs = CrsText(*srs);
         layers->push_back(std::move(info));
     }

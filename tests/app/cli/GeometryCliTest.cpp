@@ -21,8 +21,7 @@ TEST_F(GeometryCliTest, ImportSavesTheSetupAndSaysWhatItTook) {
     const auto r = Mudsetup("geometry import estuary.setup new.gpkg:outfalls --into sources");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "2 sources added from layer 'outfalls' (EPSG:4326 to UTM-32)\n");
-    const auto got = Mudsetup("get estuary.setup HYDRODYNAMIC_SOURCES/SOURCE_3/x");
-    EXPECT_EQ(got.out, "500000.0\n");
+    EXPECT_EQ(Mudsetup("get estuary.setup HYDRODYNAMIC_SOURCES/SOURCE_3/y").out, "0.0\n");
     EXPECT_EQ(Mudsetup("get estuary.setup HYDRODYNAMIC_SOURCES/SOURCE_4/name").out, "\"Twin\"\n");
 }
 

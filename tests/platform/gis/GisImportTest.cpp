@@ -4,17 +4,22 @@
 
 #include "TestSupport.h"
 #include "conditions/MTSourceKiv.h"
+#include "core/MudTransportModuleKiv.h"
 #include "datafile/DataFile.h"
 #include "dredging/MTDredgingFile.h"
 #include "dredging/MTDredgingKiv.h"
+#include "fem/BoundaryNamesKiv.h"
+#include "fem/DomainKiv.h"
 #include "gis/SetupGeometry.h"
 #include "hydro/HDSourcesKiv.h"
+#include "mesh/Mesh.h"
 #include "outputs/MTOutputKiv.h"
 #include "projection/ZoMapProjection.h"
 #include "support/TestFolder.h"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -239,7 +244,9 @@ TEST_F(GisImportTest, ExportedLayersReadBackWithCoordinatesAndAttributes) {
 
     const auto boundaries = gistest::ReadLayerBack(P("layout.gpkg"), "open_boundaries");
     const CMesh& mesh = *doc->GetDomain()->NamedMesh();
-    ASSERT_EQ(boundaries.size(), mesh.boundaries.size());
+    ASSERT_EQ(boundaries.size(), static_cast<size_t>(std::count_if(
+                                     mesh.boundaries.begin(), mesh.boundaries.end(),
+                                     [](const MeshBoundary& b) { return b.code != 1; })));
     EXPECT_EQ(boundaries[0].fields.at("code"), std::to_string(mesh.boundaries[0].code));
     EXPECT_EQ(boundaries[0].fields.at("name"), doc->GetDomain()->BoundaryNames()->GetItem(1)->Identifier());
 
