@@ -10,6 +10,7 @@
 #include "PreferencesDialog.h"
 #include "core/MudTransportModuleKiv.h"
 #include "core/ParameterSelectionKiv.h"
+#include "gis/SetupGeometry.h"
 #include "setupeditor/NodeWalk.h"
 #include "widgets/ZoPrompts.h"
 #include "widgets/ZoWheelGuard.h"
@@ -38,6 +39,30 @@
 #include <QUndoStack>
 
 namespace {
+
+// File > Export > Geometry: the setup's geometry as GIS layers, for a GIS beside the map.
+void ExportGeometry(QWidget* window, CSetupDocument& doc) {
+    const QString folder = doc.FileName().empty()
+                               ? QDir::currentPath()
+                               : QFileInfo(QString::fromStdString(doc.FileName())).absolutePath();
+    const QString chosen = ZoGetSaveFileName(
+        window, QObject::tr("Export Geometry"), folder + "/layout.gpkg",
+        QObject::tr("GeoPackage (*.gpkg);;Shapefile (*.shp);;GeoJSON (*.geojson);;"
+                    "FlatGeobuf (*.fgb);;KML (*.kml)"),
+        "gpkg");
+    if (chosen.isEmpty())
+        return;
+    std::vector<std::string> written, notes;
+    std::string error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = gis::ExportGeometry(doc, chosen.toStdString(), &written, &notes, &error);
+    QApplication::restoreOverrideCursor();
+    QString text = QString::fromStdString(error);
+    for (const std::string& n : notes)
+        text += (text.isEmpty() ? "" : "\n") + QString::fromStdString(n);
+    if (!ok || !notes.empty())
+        ZoShowMessage(window, text);
+}
 
 constexpr int kMaxRecentFiles = 8;
 const char* const kFileFilter = "Setups (*.setup);;All files (*)";
@@ -192,6 +217,9 @@ void CEditorWindow::BuildActions() {
     QAction* saveAsAct = file->addAction(tr("Save &As..."), this, [this] { OnSaveAs(); });
     // The platform's standard key for Save As is empty on some desktops.
     saveAsAct->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QMenu* exportMenu = file->addMenu(tr("&Export"));
+    exportMenu->addAction(tr("&Geometry ..."), this, [this] { ExportGeometry(this, Document()); })
+        ->setObjectName("exportGeometry");
     file->addSeparator();
     QAction* quitAct = file->addAction(tr("&Quit"), this, &QWidget::close);
     quitAct->setShortcut(QKeySequence::Quit);

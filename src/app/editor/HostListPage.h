@@ -4,6 +4,7 @@
 
 #include "HostPage.h"
 #include "setupeditor/ZoSEKivListBase.h"
+#include "widgets/GisImportDialog.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -59,6 +60,9 @@ public:
         m_delete = add(tr("Delete"), [this] { DeleteItem(); });
         m_up = add(tr("Move Up"), [this] { Move(-1); });
         m_down = add(tr("Move Down"), [this] { Move(+1); });
+        if (HasGisImport())
+            add(tr("Import from GIS file ..."), [this] { ImportFromGis(); })
+                ->setObjectName("importGis");
         buttons->addStretch(1);
         layout->addLayout(buttons);
         Column()->addWidget(box, 1);
@@ -131,6 +135,15 @@ public:
         if (List()->GetItemCount() > 0)
             SelectItem(std::min(at, List()->GetItemCount()));
     }
+    // The items a GIS layer brings are appended, as one change of the setup.
+    void ImportFromGis() {
+        const int before = List()->GetItemCount();
+        if (!RunGisImport(this, List(), GisTarget()))
+            return;
+        UpdateDoc(kHintItemsAdded);
+        if (List()->GetItemCount() > before)
+            SelectItem(before + 1);
+    }
     void Move(int direction) {
         const int at = CurrentItem();
         const bool moved = direction < 0 ? List()->MoveUp(at, 1) : List()->MoveDown(at, 1);
@@ -151,6 +164,9 @@ protected:
     // The map layer that shows the items.
     virtual int MapOverlay() const = 0;
     virtual int MinimumWidth() const { return 360; }
+    // Lists that take items from GIS layers offer "Import from GIS file ...".
+    virtual bool HasGisImport() const { return false; }
+    virtual gis::ImportTarget GisTarget() const { return {}; }
 
     // Stores a new name; an empty one is refused (the name is what the other modules show).
     bool Rename(CZoSEKivBase* node, const QString& text) {

@@ -41,5 +41,7 @@ void BindSections(py::module_& m, py::class_<Setup, SetupPtr>& setup);
 void BindDiff(py::module_& m);
 void BindKeywords(py::module_& m);
 void BindFiles(py::module_& m);
+// Setup.import_geometry and Setup.export_geometry.
+void BindGeometry(py::class_<Setup, SetupPtr>& setup);
 
 }  // namespace mudpy

@@ -62,6 +62,7 @@ PYBIND11_MODULE(mudsetup, m) {
     mudpy::BindKeywords(m);
     auto setup = mudpy::BindSetup(m);
     mudpy::BindSections(m, setup);
+    mudpy::BindGeometry(setup);
     mudpy::BindDiff(m);
     mudpy::BindFiles(m);
 }

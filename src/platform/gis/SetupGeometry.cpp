@@ -271,6 +271,7 @@ bool PlanImport(CSetupDocument& doc, const ImportRequest& request, ImportPlan* p
     layer.path = request.file;
     layer.layer = request.layer;
     layer.nameField = request.nameField;
+    layer.noNames = request.noNames;
     layer.statedCrs = request.crs;
     const int n = request.target.number;
     switch (request.target.kind) {

@@ -28,6 +28,7 @@ struct ImportRequest {
     std::string file, layer;
     ImportTarget target;
     std::string nameField;  // empty: a field called "name", if any
+    bool noNames = false;   // the list names the items, whatever the fields
     std::string crs;        // the layer's CRS when it states none
 };
 

@@ -364,7 +364,7 @@ bool ReadLayer(const LayerRequest& request, LayerContents* contents, std::string
                      JoinNames(contents->fields);
             return false;
         }
-    } else {
+    } else if (!request.noNames) {
         nameIndex = FieldIndex(defn, "name", true);
     }
 

@@ -40,6 +40,7 @@ struct LayerRequest {
     std::string statedCrs;
     // The field the names come from; empty: a field called "name" in any case, if any.
     std::string nameField;
+    bool noNames = false;  // no names at all, whatever the fields
 };
 
 struct LayerContents {
