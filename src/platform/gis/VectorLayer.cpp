@@ -96,6 +96,9 @@ std::string CheckGuards(const std::string& path) {
                 c = static_cast<char>(c - 'a' + 'A');
             names.push_back(stem + "." + upper);
         }
+    if (ext == "csv")
+        for (const char* side : {"csvt", "prj", "CSVT", "PRJ"})
+            names.push_back(stem + "." + side);
     for (const char* journal : {"-wal", "-shm", "-journal"})
         names.push_back(path + journal);
     for (size_t i = 0; i < names.size(); ++i) {

@@ -158,6 +158,11 @@ TEST_F(GisImportTest, RefusalsSayWhatWasFoundAndChangeNothing) {
     // Only regular files reach GDAL.
     ASSERT_EQ(::mkfifo(P("pipe.gpkg").c_str(), 0600), 0);
     EXPECT_EQ(Import(P("pipe.gpkg"), "sources"), "'" + P("pipe.gpkg") + "' is not a regular file (a FIFO)");
+    // Nor do the files GDAL opens beside the one named: a FIFO there would hang the read.
+    WriteLayer(P("pipe.shp"), "ESRI Shapefile", "pipe", 32632, {{"POINT (1 2)", "a"}}, wkbPoint);
+    std::filesystem::remove(P("pipe.dbf"));
+    ASSERT_EQ(::mkfifo(P("pipe.dbf").c_str(), 0600), 0);
+    EXPECT_EQ(Import(P("pipe.shp"), "sources"), "'" + P("pipe.dbf") + "' is not a regular file (a FIFO)");
     Write("photo.gpkg", "not a geopackage");
     EXPECT_NE(Import(P("photo.gpkg"), "sources").find("is not a GIS layer file that can be read"),
               std::string::npos);
