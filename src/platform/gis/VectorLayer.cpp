@@ -625,12 +625,18 @@ bool WriteDataset(GDALDriver& driver, const std::string& target,
             if (out->CreateField(&def) != OGRERR_NONE)
                 return fail("field '" + fd.name + "': " + QuietErrors::Last());
         }
+        // Where each field landed: a driver may keep some apart (KML's name and description)
+        // or change their names, so the places are asked for, not assumed.
+        std::vector<int> index;
+        for (const OutField& fd : l->fields)
+            index.push_back(out->GetLayerDefn()->GetFieldIndex(fd.name.c_str()));
         // One transaction a layer: GeoPackage writes at disk speed instead of a sync a row.
         const bool transaction = out->StartTransaction() == OGRERR_NONE;
         for (const OutFeature& of : l->features) {
             OGRFeature f(out->GetLayerDefn());
             for (size_t i = 0; i < l->fields.size() && i < of.values.size(); ++i)
-                SetValue(f, static_cast<int>(i), l->fields[i], of.values[i]);
+                if (index[i] >= 0)
+                    SetValue(f, index[i], l->fields[i], of.values[i]);
             f.SetGeometryDirectly(Geometry(*l, of).release());
             if (out->CreateFeature(&f) != OGRERR_NONE)
                 return fail("layer '" + l->name + "': " + QuietErrors::Last());

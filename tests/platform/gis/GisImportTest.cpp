@@ -306,6 +306,13 @@ TEST_F(GisImportTest, OneLayerFormatsWriteAFileALayerAndLeaveNoTemporary) {
     EXPECT_TRUE(std::filesystem::exists(P("out/layout_sources.prj")));
     ASSERT_TRUE(gis::ExportGeometry(*doc, P("out/layout.geojson"), &written, &notes, &error)) << error;
     EXPECT_EQ(gistest::ReadLayerBack(P("out/layout_dredger_tracks.geojson"), "").size(), 1u);
+    // KML keeps the name apart from the other fields: each value still lands in its field.
+    ASSERT_TRUE(gis::ExportGeometry(*doc, P("out/layout.kml"), &written, &notes, &error)) << error;
+    const auto kml = gistest::ReadLayerBack(P("out/layout.kml"), "sources");
+    ASSERT_EQ(kml.size(), 2u);
+    EXPECT_EQ(kml[1].fields.at("Name"), "Cuxhaven harbour");
+    EXPECT_EQ(kml[1].fields.at("include"), "1");
+    EXPECT_EQ(std::stod(kml[1].fields.at("ssc_f1")), std::stod(sources[1].fields.at("ssc_f1")));
     for (const auto& e : std::filesystem::directory_iterator(P("out")))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
     EXPECT_FALSE(gis::ExportGeometry(*doc, P("out/layout.xyz1"), &written, &notes, &error));
