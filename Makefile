@@ -90,6 +90,8 @@ fuzz-ci: build/fuzz/build.ninja
 	build/fuzz/fuzz/netcdf_header_fuzz -max_total_time=60 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 build/fuzz/corpus-netcdf fuzz/corpus-netcdf
 	mkdir -p build/fuzz/corpus-ugrid
 	build/fuzz/fuzz/ugrid_fuzz -max_total_time=60 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 -dict=fuzz/ugrid.dict build/fuzz/corpus-ugrid fuzz/corpus-ugrid
+	mkdir -p build/fuzz/corpus-gis
+	build/fuzz/fuzz/gis_fuzz -max_total_time=60 -rss_limit_mb=2048 -max_len=16384 build/fuzz/corpus-gis fuzz/corpus-gis
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

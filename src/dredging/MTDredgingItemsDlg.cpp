@@ -1,5 +1,7 @@
 #include "MTDredgingItemsDlg.h"
 
+#include "widgets/GisImportDialog.h"
+
 #include "MTDredgingFile.h"
 #include "MTDredgingFractionGrid.h"
 #include "MTDredgingItemsKiv.h"
@@ -118,6 +120,19 @@ CMTDredgingItemsDlg::CMTDredgingItemsDlg(QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_select);
     buttons->addWidget(m_view);
+    // The track drawn in a GIS: the line's vertices become x and y, step by step.
+    auto* importGis = new QPushButton("Import from GIS file ...", this);
+    importGis->setObjectName("importGis");
+    importGis->setToolTip("Take the track's positions from a line of a GIS layer; the rate and "
+                          "spill stay as the data file gives them");
+    buttons->addWidget(importGis);
+    connect(importGis, &QPushButton::clicked, this, [this] {
+        CMTDredgingItemsKiv* d = Dredger();
+        if (d && RunGisImport(this, d, {gis::ImportTarget::Kind::Dredger, d->GetNumberWhatAmI()})) {
+            ShowItems();
+            UpdateDoc(kHintValueChanged);
+        }
+    });
     buttons->addStretch(1);
     fileLayout->addLayout(buttons, 3, 0, 1, 2);
 

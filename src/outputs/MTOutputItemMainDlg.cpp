@@ -1,5 +1,7 @@
 #include "MTOutputItemMainDlg.h"
 
+#include "widgets/GisImportDialog.h"
+
 #include "MTOutputCoordGrid.h"
 #include "MTOutputCoordListKiv.h"
 #include "MTOutputItemMainKiv.h"
@@ -116,7 +118,22 @@ CMTOutputItemMainDlg::CMTOutputItemMainDlg(QWidget* parent)
     geo->addWidget(m_layerMax, 3, 3);
     geo->addWidget(m_toolbar, 4, 0, 1, 4);
     geo->addWidget(m_grid, 5, 0, 1, 4);
-    geo->addWidget(m_import, 6, 0, 1, 2, Qt::AlignLeft);
+    auto* importRow = new QHBoxLayout;
+    importRow->addWidget(m_import);
+    // Points, a line or an area drawn in a GIS, as the output uses them.
+    auto* importGis = new QPushButton("Import from GIS file ...", this);
+    importGis->setObjectName("importGis");
+    importRow->addWidget(importGis);
+    importRow->addStretch(1);
+    geo->addLayout(importRow, 6, 0, 1, 4);
+    connect(importGis, &QPushButton::clicked, this, [this] {
+        CMTOutputItemMainKiv* o = Output();
+        if (!o)
+            return;
+        o->CoordListToGeometry();
+        if (RunGisImport(this, o, {gis::ImportTarget::Kind::Output, o->GetNumberWhatAmI()}))
+            UpdateDoc(kHintValueChanged);
+    });
     geo->setColumnStretch(4, 1);
 
     auto* layout = new QVBoxLayout(this);

@@ -30,6 +30,8 @@ void AddReportCommands(CLI::App& app, int& status);
 // "Settling velocity=mm/s": values of that quantity are shown in that unit from now on;
 // the reason when there is no such quantity or unit, else "".
 std::string ChooseUnit(const std::string& choice);
+// geometry import, geometry export.
+void AddGeometryCommands(CLI::App& app, int& status);
 
 // A subcommand whose help is the hand-written text, printed as it stands by --help and
 // after a usage error.

@@ -34,6 +34,10 @@ const char* const kUsage =
     "                                               the units chosen with --unit\n"
     "  report FILE [-o FILE] [--format F]           the setup as a chapter of a study's\n"
     "                                               report (HTML or Markdown)\n"
+    "  geometry import SETUP FILE[:LAYER] --into sources|outputs/N|dredgers/N\n"
+    "                                               GIS points, lines and polygons into the\n"
+    "                                               setup, transformed into its projection\n"
+    "  geometry export SETUP -o FILE.gpkg           the setup's geometry as GIS layers\n"
     "\n"
     "A file that cannot be read or has a syntax error exits 2 with FILE:LINE:COLUMN.\n"
     "Every command answers --help.\n";
@@ -58,6 +62,7 @@ int main(int argc, char** argv) {
     cli::AddAccessCommands(app, status);
     cli::AddDiffCommands(app, status);
     cli::AddReportCommands(app, status);
+    cli::AddGeometryCommands(app, status);
     cli::AddCommand(app, "help", kUsage)->group("")->callback([] { std::cout << kUsage; });
     return cli::Run(app, argc, argv, status);
 }

@@ -15,6 +15,7 @@
 #include "core/MudTransportModuleKiv.h"
 #include "core/ParameterSelectionKiv.h"
 #include "setupeditor/NodeTitles.h"
+#include "gis/SetupGeometry.h"
 #include "setupeditor/NodeWalk.h"
 #include "widgets/ZoPrompts.h"
 #include "widgets/ZoSEGridWndBase.h"
@@ -41,6 +42,30 @@
 #include <QUndoStack>
 
 namespace {
+
+// File > Export > Geometry: the setup's geometry as GIS layers, for a GIS beside the map.
+void ExportGeometry(QWidget* window, CSetupDocument& doc) {
+    const QString folder = doc.FileName().empty()
+                               ? QDir::currentPath()
+                               : QFileInfo(QString::fromStdString(doc.FileName())).absolutePath();
+    const QString chosen = ZoGetSaveFileName(
+        window, QObject::tr("Export Geometry"), folder + "/layout.gpkg",
+        QObject::tr("GeoPackage (*.gpkg);;Shapefile (*.shp);;GeoJSON (*.geojson);;"
+                    "FlatGeobuf (*.fgb);;KML (*.kml)"),
+        "gpkg");
+    if (chosen.isEmpty())
+        return;
+    std::vector<std::string> written, notes;
+    std::string error;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = gis::ExportGeometry(doc, chosen.toStdString(), &written, &notes, &error);
+    QApplication::restoreOverrideCursor();
+    QString text = QString::fromStdString(error);
+    for (const std::string& n : notes)
+        text += (text.isEmpty() ? "" : "\n") + QString::fromStdString(n);
+    if (!ok || !notes.empty())
+        ZoShowMessage(window, text);
+}
 
 constexpr int kMaxRecentFiles = 8;
 const char* const kFileFilter = "Setups (*.setup);;All files (*)";
@@ -176,6 +201,9 @@ void CEditorWindow::BuildActions() {
     QAction* saveAsAct = file->addAction(tr("Save &As..."), this, [this] { OnSaveAs(); });
     // The platform's standard key for Save As is empty on some desktops.
     saveAsAct->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QMenu* exportMenu = file->addMenu(tr("&Export"));
+    exportMenu->addAction(tr("&Geometry ..."), this, [this] { ExportGeometry(this, Document()); })
+        ->setObjectName("exportGeometry");
     file->addSeparator();
     file->addAction(tr("Export &Map..."), this, [this] { ExportMapOfPage(this, CurrentDialog()); });
     file->addSeparator();

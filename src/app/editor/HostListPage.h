@@ -4,6 +4,7 @@
 
 #include "HostPage.h"
 #include "setupeditor/ZoSEKivListBase.h"
+#include "widgets/GisImportDialog.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -60,6 +61,9 @@ public:
         m_delete = add(tr("Delete"), [this] { DeleteItem(); });
         m_up = add(tr("Move Up"), [this] { Move(-1); });
         m_down = add(tr("Move Down"), [this] { Move(+1); });
+        if (HasGisImport())
+            add(tr("Import from GIS file ..."), [this] { ImportFromGis(); })
+                ->setObjectName("importGis");
         buttons->addStretch(1);
         layout->addLayout(buttons);
         Column()->addWidget(box, 1);
@@ -145,6 +149,15 @@ public:
         if (List()->GetItemCount() > 0)
             SelectItem(std::min(at, List()->GetItemCount()));
     }
+    // The items a GIS layer brings are appended, as one change of the setup.
+    void ImportFromGis() {
+        const int before = List()->GetItemCount();
+        if (!RunGisImport(this, List(), GisTarget()))
+            return;
+        UpdateDoc(kHintItemsAdded);
+        if (List()->GetItemCount() > before)
+            SelectItem(before + 1);
+    }
     void Move(int direction) {
         const int at = CurrentItem();
         const bool moved = direction < 0 ? List()->MoveUp(at, 1) : List()->MoveDown(at, 1);
@@ -169,6 +182,9 @@ protected:
     // Why the items' names, number and order cannot be changed here (they come from elsewhere);
     // empty when they can. Every list operation and the names' cells follow it.
     virtual QString FixedReason() const { return {}; }
+    // Lists that take items from GIS layers offer "Import from GIS file ...".
+    virtual bool HasGisImport() const { return false; }
+    virtual gis::ImportTarget GisTarget() const { return {}; }
 
     // Stores a new name; an empty one is refused (the name is what the other modules show).
     bool Rename(CZoSEKivBase* node, const QString& text) {

@@ -22,6 +22,8 @@ protected:
     QString BaseName() const override { return tr("Source"); }
     int MapOverlay() const override { return MapPage()->SourceOverlay(); }
     int MinimumWidth() const override { return 560; }
+    bool HasGisImport() const override { return true; }
+    gis::ImportTarget GisTarget() const override { return {gis::ImportTarget::Kind::Sources, 0}; }
     void FillCell(int index, int column, QTableWidgetItem* item) override {
         const CHDSourceItemKiv* s = Section<CHDSourcesKiv>()->GetItem(index);
         switch (column) {

@@ -82,6 +82,8 @@ void BindKeywords(py::module_& m);
 void BindFiles(py::module_& m);
 // A mesh as mudsetup.Mesh: numpy arrays of its nodes and elements, its boundaries.
 py::object MeshObject(const CMesh& mesh);
+// Setup.import_geometry and Setup.export_geometry.
+void BindGeometry(py::class_<Setup, SetupPtr>& setup);
 
 }  // namespace mudpy
 

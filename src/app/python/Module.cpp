@@ -210,6 +210,7 @@ PYBIND11_MODULE(_core, m) {
     mudpy::BindKeywords(m);
     auto setup = mudpy::BindSetup(m);
     mudpy::BindSections(m, setup);
+    mudpy::BindGeometry(setup);
     mudpy::BindDiff(m);
     mudpy::BindFiles(m);
     mudpy::AddTextSignatures(m, true);
