@@ -205,7 +205,8 @@ std::vector<TimeTick> NiceTimeTicks(double t0, double t1, double pixels,
                                     const std::function<double(const std::string&)>& width, double gap,
                                     double overhangStart, double overhangEnd) {
     std::vector<TimeTick> best;
-    if (!(t1 > t0) || !(pixels > 0) || !std::isfinite(t0) || !std::isfinite(t1))
+    // Beyond some thirty million years no calendar is meant.
+    if (!(t1 > t0) || !(pixels > 0) || !(std::fabs(t0) < 1e15) || !(std::fabs(t1) < 1e15))
         return best;
     static const std::vector<Step> steps = Steps();
     const double perPixel = (t1 - t0) / pixels;
@@ -239,6 +240,8 @@ std::vector<TimeTick> NiceTimeTicks(double t0, double t1, double pixels,
 }
 
 std::string YearsOf(double t0, double t1) {
+    if (!(std::fabs(t0) < 1e15) || !(std::fabs(t1) < 1e15))
+        return std::string();
     const int a = CivilOf(t0).year, b = CivilOf(t1).year;
     return a == b ? std::to_string(a) : std::to_string(a) + " to " + std::to_string(b);
 }

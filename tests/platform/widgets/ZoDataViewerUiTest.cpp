@@ -306,6 +306,12 @@ TEST(DataViewerField, MeshDataIsDrawnOnTheSetupsMeshWhenTheCountsAgree) {
     std::ofstream(dir / "data" / "x.qrdu") << "qrdu 1\nstart 2021-06-01 00:00\nstep 60\nsteps 1\nelements "
                                            << mesh.ElementCount() << "\nitems 1\nitem x 100084 m\nvalues\n"
                                            << values.str();
+    std::ostringstream nodeValues;
+    for (std::size_t n = 0; n < mesh.NodeCount(); ++n)
+        nodeValues << mesh.y[n] << "\n";
+    std::ofstream(dir / "data" / "y.qrdu") << "qrdu 1\nstart 2021-06-01 00:00\nstep 60\nsteps 1\nnodes "
+                                           << mesh.NodeCount() << "\nitems 1\nitem y 100084 m\nvalues\n"
+                                           << nodeValues.str();
     std::ofstream(dir / "data" / "other.qrdu") << "qrdu 1\nstart 2021-06-01 00:00\nstep 60\nsteps 1\nnodes 5\n"
                                                   "items 1\nitem z 100084 m\nvalues\n1 2 3 4 5\n";
 
@@ -358,6 +364,26 @@ TEST(DataViewerField, MeshDataIsDrawnOnTheSetupsMeshWhenTheCountsAgree) {
         EXPECT_GE(matched, tried * 8 / 10);
         EXPECT_FALSE(field->ScaleBarText().isEmpty());
         EXPECT_EQ(field->LegendLabels().size() >= 2, true);
+    }
+    {
+        // Values on nodes colour the elements between them: at a node, the node's colour.
+        const std::unique_ptr<CZoDataViewerDlg> viewer = view("data/y.qrdu");
+        ASSERT_TRUE(viewer);
+        ASSERT_TRUE(viewer->FieldOnMesh());
+        CZoMeshFieldView* field = viewer->MeshField();
+        EXPECT_TRUE(field->OnNodes());
+        const QImage image = field->grab().toImage();
+        int matched = 0, tried = 0;
+        for (std::size_t n = 0; n < mesh.NodeCount(); n += 37) {
+            const QPoint at = field->ToPixel(mesh.x[n], mesh.y[n]).toPoint();
+            if (!image.rect().contains(at) || image.pixelColor(at).saturation() < 100)
+                continue;  // outside, or an edge of the mesh
+            ++tried;
+            if (std::abs(field->ColourOf(mesh.y[n]).hue() - image.pixelColor(at).hue()) <= 12)
+                ++matched;
+        }
+        EXPECT_GT(tried, 10);
+        EXPECT_GE(matched, tried * 8 / 10);
     }
     {
         const std::unique_ptr<CZoDataViewerDlg> viewer = view("data/other.qrdu");
