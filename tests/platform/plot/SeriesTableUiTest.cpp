@@ -1,10 +1,16 @@
 // The time-series table: rows pasted from a spreadsheet, refused at a bad cell, dates whose
 // order is a choice, values typed, and the file written at the step and read back.
+#include "fem/FemInDataKiv.h"
 #include "plot/ZoLinePlot.h"
 #include "plot/ZoSeriesTableDlg.h"
 #include "support/TestFolder.h"
+#include "support/UiTestSupport.h"
+#include "widgets/FemInDataDlg.h"
 
 #include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableView>
@@ -109,4 +115,69 @@ TEST(SeriesTable, AnExistingFileOpensForEditingAndSavesTheSameValues) {
     EXPECT_EQ(h.time.start, original.time.start);
     EXPECT_FALSE(dlg.Note()->text().contains("interpolated"));
     EXPECT_FALSE(dlg.Open((folder.Dir() / "none.qrd0").string()));
+}
+
+TEST(SeriesTable, NewAndEditBesideAValueVaryingInTimeWriteTheFileAndNameItInOneChange) {
+    const testsupport::TestFolder folder;
+    CZoSEKivGlobalBase root;
+    auto* node = new CZoSEKivBase("Source", "SOURCE", &root);
+    auto* data = new CFemInDataKiv("CONCENTRATION", "Concentration", 3, false, false, 0.5, 100403, node);
+    root.AddChild(node);
+    node->AddChild(data);
+    uitest::CRecordingHost host;
+    CZoSEDlgBase dialog;
+    dialog.Attach(node, &host);
+    auto* form = new CFemInDataDlg(data, &dialog, &dialog);
+    new QVBoxLayout(&dialog);
+    dialog.layout()->addWidget(form);
+    dialog.show();
+
+    EXPECT_FALSE(form->NewButton()->isEnabled());  // a constant takes no file
+    uitest::Choose(form->FormatBox(), "Varying in time");
+    EXPECT_TRUE(form->NewButton()->isEnabled());
+    EXPECT_FALSE(form->EditButton()->isEnabled());  // no file yet
+    host.Clear();
+
+    int shown = 0;
+    bool accept = true;
+    const ZoSeriesTableHook previous = ZoSetSeriesTableHook([&](CZoSeriesTableDlg& table) {
+        ++shown;
+        if (table.Times().empty()) {
+            EXPECT_EQ(table.Items().size(), 1u);
+            EXPECT_EQ(table.Items()[0].name, "Concentration");
+            EXPECT_EQ(table.Items()[0].unitType, 100403);
+            EXPECT_TRUE(table.Paste("2021-06-01 00:00\t0.1\n2021-06-01 01:00\t0.2\n"));
+        } else {
+            QAbstractItemModel* m = table.Table()->model();
+            EXPECT_TRUE(m->setData(m->index(1, 1), "0.3"));
+        }
+        return accept ? QDialog::Accepted : QDialog::Rejected;
+    });
+    const std::string file = (folder.Dir() / "inflow.qrd0").string();
+    {
+        uitest::FileChooserStub chooser(QString::fromStdString(file));
+        QTest::mouseClick(form->NewButton(), Qt::LeftButton);
+        EXPECT_EQ(chooser.Calls(), 1);
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(data->QrdData()->FileName(), file);
+    EXPECT_EQ(data->QrdData()->ItemNumbers(), std::vector<int>{1});
+    EXPECT_EQ(host.hints.size(), 1u);  // one change: one undo step
+    EXPECT_TRUE(form->EditButton()->isEnabled());
+    auto valuesOf = [&] {
+        datafile::ValuesRequest req;
+        req.all = true;
+        return datafile::ReadValues(file, req).values;
+    };
+    EXPECT_EQ(valuesOf(), (std::vector<double>{0.1, 0.2}));
+
+    // Edit writes the file again in place; Cancel leaves it.
+    QTest::mouseClick(form->EditButton(), Qt::LeftButton);
+    EXPECT_EQ(valuesOf(), (std::vector<double>{0.1, 0.3}));
+    EXPECT_EQ(host.hints.size(), 2u);
+    accept = false;
+    QTest::mouseClick(form->EditButton(), Qt::LeftButton);
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(host.hints.size(), 2u);
+    ZoSetSeriesTableHook(previous);
 }
