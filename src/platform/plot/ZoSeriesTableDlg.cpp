@@ -138,6 +138,9 @@ CZoSeriesTableDlg::CZoSeriesTableDlg(std::vector<datafile::Item> items, QWidget*
     m_note = new QLabel(this);
     m_note->setObjectName("note");
     m_note->setWordWrap(true);
+    m_note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for its usual three lines, which the table and the plot do not take.
+    m_note->setMinimumHeight(m_note->fontMetrics().lineSpacing() * 3 + 4);
     layout->addWidget(m_note);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

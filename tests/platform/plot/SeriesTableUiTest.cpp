@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -55,6 +56,8 @@ TEST(SeriesTable, PastedRowsAreShownPlottedAndSavedAtTheStep) {
     dlg.SetStep(1800);
     EXPECT_TRUE(dlg.Note()->text().contains("7 steps of 1800 s from 2024-04-03 00:00:00")) << dlg.Note()->text().toStdString();
     EXPECT_TRUE(dlg.Note()->text().contains("interpolated linearly"));
+    if (const char* dir = std::getenv("MUD_SCREENSHOTS"))  // for a look by eye
+        dlg.grab().save(QString("%1/series_table.png").arg(dir));
 
     // A value typed in the table: a number is taken, anything else refused with its place.
     QAbstractItemModel* m = dlg.Table()->model();
