@@ -73,7 +73,16 @@ public:
             m_dialog->ShowNote();
             return false;
         }
-        m_dialog->m_rows[static_cast<std::size_t>(index.row())][static_cast<std::size_t>(index.column() - 1)] = *v;
+        const auto column = static_cast<std::size_t>(index.column() - 1);
+        if (const std::string why = m_dialog->m_check ? m_dialog->m_check(column, *v) : std::string(); !why.empty()) {
+            m_dialog->m_problem = CZoSeriesTableDlg::tr("Row %1, column %2: %3.")
+                                      .arg(index.row() + 1)
+                                      .arg(index.column() + 1)
+                                      .arg(Q(why));
+            m_dialog->ShowNote();
+            return false;
+        }
+        m_dialog->m_rows[static_cast<std::size_t>(index.row())][column] = *v;
         m_dialog->m_problem.clear();
         emit dataChanged(index, index);
         m_dialog->ValuesChanged();
@@ -199,6 +208,11 @@ bool CZoSeriesTableDlg::Take(const QString& text, const datafile::PasteOptions& 
         ShowNote();
         return false;
     }
+    if (const QString refused = Refused(s.times, s.rows); !refused.isEmpty()) {
+        m_problem = tr("Not taken: %1").arg(refused);
+        ShowNote();
+        return false;
+    }
     m_problem.clear();
     m_pasted = text;
     if (!options.order) {
@@ -261,6 +275,20 @@ bool CZoSeriesTableDlg::Open(const std::string& path) {
     return true;
 }
 
+QString CZoSeriesTableDlg::Refused(const std::vector<std::int64_t>& times,
+                                   const std::vector<std::vector<double>>& rows) const {
+    if (!m_check)
+        return QString();
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            if (const std::string why = m_check(c, rows[r][c]); !why.empty())
+                return tr("the value at %1, column %2: %3.")
+                    .arg(Q(datafile::FormatDateTime(times[r])))
+                    .arg(c + 2)
+                    .arg(Q(why));
+    return QString();
+}
+
 void CZoSeriesTableDlg::ValuesChanged() {
     std::vector<double> times(m_times.begin(), m_times.end());
     std::vector<CZoLinePlot::Series> series;
@@ -305,6 +333,11 @@ bool CZoSeriesTableDlg::Make(datafile::Header& header, std::vector<double>& valu
     if (m_times.empty()) {
         if (why)
             *why = tr("There are no values to save.");
+        return false;
+    }
+    if (const QString refused = Refused(m_times, m_rows); !refused.isEmpty()) {
+        if (why)
+            *why = tr("Not saved: %1").arg(refused);
         return false;
     }
     const datafile::ResampledSeries r = datafile::ResampleToStep(m_times, m_rows, static_cast<double>(Step()));

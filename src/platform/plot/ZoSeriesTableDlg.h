@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ public:
     bool Paste(const QString& text);
     bool ImportCsv(const std::string& path);
 
+    // Values the section refuses (a negative concentration where it takes none): the reason
+    // for a value of a column (from 0), or empty when it takes it. Pastes, typed values and
+    // saving are held against it.
+    using Check = std::function<std::string(std::size_t column, double value)>;
+    void SetCheck(Check check) { m_check = std::move(check); }
+
     std::int64_t Step() const;
     void SetStep(std::int64_t seconds);
     // The file a save writes; false with the reason when there is nothing to write.
@@ -57,8 +64,11 @@ private:
     bool Take(const QString& text, const datafile::PasteOptions& options);
     void ValuesChanged();
     void ShowNote();
+    // The first value the check refuses, as a sentence; empty when it takes them all.
+    QString Refused(const std::vector<std::int64_t>& times, const std::vector<std::vector<double>>& rows) const;
 
     std::vector<datafile::Item> m_items;
+    Check m_check;
     std::vector<std::int64_t> m_times;
     std::vector<std::vector<double>> m_rows;
     QString m_pasted;      // the last text taken, read again when the date order changes

@@ -8,12 +8,14 @@
 #include "fem/FemInDataKiv.h"
 #include "fem/UnitUtil.h"
 #include "plot/ZoSeriesTableDlg.h"
+#include "setupeditor/Keywords.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
@@ -231,11 +233,24 @@ ZoSeriesTableHook ZoSetSeriesTableHook(ZoSeriesTableHook hook) {
     return std::exchange(SeriesTableHook(), std::move(hook));
 }
 
+// The table takes the values the value's declaration takes as a constant.
+void CFemInDataDlg::HoldAgainstRange(CZoSeriesTableDlg& table) const {
+    const std::string range = m_data->ConstantRange();
+    const KeywordBounds bounds = ParseKeywordRange(range);
+    if (bounds.Empty())
+        return;
+    table.SetCheck([bounds, range](std::size_t, double v) {
+        return bounds.Holds(v) ? std::string() : QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest)
+                                                         .toStdString() + " is outside the range " + range;
+    });
+}
+
 // The new file is written where the user chooses, then named by the value in one change.
 void CFemInDataDlg::OnNew() {
     const QuantityInfo* q = CUnitUtil::FindQuantity(m_data->ItemType());
     CZoSeriesTableDlg table({{m_data->GetTitle(), m_data->ItemType(), q && !q->units.empty() ? q->units[0].name : ""}},
                             this);
+    HoldAgainstRange(table);
     QPointer<CFemInDataDlg> self(this);
     if (RunSeriesTable(table) != QDialog::Accepted || !self)
         return;
@@ -262,6 +277,7 @@ void CFemInDataDlg::OnEdit() {
         ZoShowMessage(this, table.Note()->text());
         return;
     }
+    HoldAgainstRange(table);
     QPointer<CFemInDataDlg> self(this);
     if (RunSeriesTable(table) != QDialog::Accepted || !self)
         return;

@@ -60,6 +60,7 @@ private:
     void OnView();
     void OnNew();
     void OnEdit();
+    void HoldAgainstRange(CZoSeriesTableDlg& table) const;
 
     CFemInDataKiv* m_data;
     QPointer<CZoSEDlgBase> m_owner;

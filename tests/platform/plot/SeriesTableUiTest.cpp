@@ -125,6 +125,7 @@ TEST(SeriesTable, NewAndEditBesideAValueVaryingInTimeWriteTheFileAndNameItInOneC
     CZoSEKivGlobalBase root;
     auto* node = new CZoSEKivBase("Source", "SOURCE", &root);
     auto* data = new CFemInDataKiv("CONCENTRATION", "Concentration", 3, false, false, 0.5, 100403, node);
+    data->ConstantRange(">= 0");
     root.AddChild(node);
     node->AddChild(data);
     uitest::CRecordingHost host;
@@ -149,9 +150,15 @@ TEST(SeriesTable, NewAndEditBesideAValueVaryingInTimeWriteTheFileAndNameItInOneC
             EXPECT_EQ(table.Items().size(), 1u);
             EXPECT_EQ(table.Items()[0].name, "Concentration");
             EXPECT_EQ(table.Items()[0].unitType, 100403);
+            // The value's range holds for every row.
+            EXPECT_FALSE(table.Paste("2021-06-01 00:00\t0.1\n2021-06-01 01:00\t-0.2\n"));
+            EXPECT_EQ(table.Note()->text().split('\n').front(),
+                      "Not taken: the value at 2021-06-01 01:00:00, column 2: -0.2 is outside the range >= 0.");
             EXPECT_TRUE(table.Paste("2021-06-01 00:00\t0.1\n2021-06-01 01:00\t0.2\n"));
         } else {
             QAbstractItemModel* m = table.Table()->model();
+            EXPECT_FALSE(m->setData(m->index(1, 1), "-1"));
+            EXPECT_TRUE(table.Note()->text().startsWith("Row 2, column 2: -1 is outside the range >= 0."));
             EXPECT_TRUE(m->setData(m->index(1, 1), "0.3"));
         }
         return accept ? QDialog::Accepted : QDialog::Rejected;
