@@ -56,7 +56,8 @@ public:
             return {};
         if (index.column() == 0)
             return Q(datafile::FormatDateTime(m_dialog->m_times[r]));
-        return QLocale::c().toString(m_dialog->m_rows[r][static_cast<std::size_t>(index.column() - 1)], 'g',
+        const auto column = static_cast<std::size_t>(index.column() - 1);
+        return QLocale::c().toString(m_dialog->Shown(column, m_dialog->m_rows[r][column]), 'g',
                                      QLocale::FloatingPointShortest);
     }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
@@ -74,7 +75,9 @@ public:
             return false;
         }
         const auto column = static_cast<std::size_t>(index.column() - 1);
-        if (const std::string why = m_dialog->m_check ? m_dialog->m_check(column, *v) : std::string(); !why.empty()) {
+        const double stored = m_dialog->Stored(column, *v);
+        if (const std::string why = m_dialog->m_check ? m_dialog->m_check(column, stored) : std::string();
+            !why.empty()) {
             m_dialog->m_problem = CZoSeriesTableDlg::tr("Row %1, column %2: %3.")
                                       .arg(index.row() + 1)
                                       .arg(index.column() + 1)
@@ -82,7 +85,7 @@ public:
             m_dialog->ShowNote();
             return false;
         }
-        m_dialog->m_rows[static_cast<std::size_t>(index.row())][column] = *v;
+        m_dialog->m_rows[static_cast<std::size_t>(index.row())][column] = stored;
         m_dialog->m_problem.clear();
         emit dataChanged(index, index);
         m_dialog->ValuesChanged();
@@ -95,8 +98,8 @@ public:
             return section + 1;
         if (section == 0)
             return CZoSeriesTableDlg::tr("Time");
-        const datafile::Item& it = m_dialog->m_items[static_cast<std::size_t>(section - 1)];
-        return QString("%1 [%2]").arg(Q(it.name), Q(it.unit));
+        const auto column = static_cast<std::size_t>(section - 1);
+        return QString("%1 [%2]").arg(Q(m_dialog->m_items[column].name), m_dialog->ShownUnit(column));
     }
 
 private:
@@ -208,7 +211,12 @@ bool CZoSeriesTableDlg::Take(const QString& text, const datafile::PasteOptions& 
         ShowNote();
         return false;
     }
-    if (const QString refused = Refused(s.times, s.rows); !refused.isEmpty()) {
+    // Pasted as shown: in the user's units.
+    std::vector<std::vector<double>> rows = s.rows;
+    for (auto& row : rows)
+        for (std::size_t c = 0; c < row.size(); ++c)
+            row[c] = Stored(c, row[c]);
+    if (const QString refused = Refused(s.times, rows); !refused.isEmpty()) {
         m_problem = tr("Not taken: %1").arg(refused);
         ShowNote();
         return false;
@@ -223,7 +231,7 @@ bool CZoSeriesTableDlg::Take(const QString& text, const datafile::PasteOptions& 
         m_order->blockSignals(false);
     }
     m_times = s.times;
-    m_rows = s.rows;
+    m_rows = std::move(rows);
     // The step the times keep most often is the likely one.
     if (m_times.size() > 1) {
         std::vector<std::int64_t> d;
@@ -275,6 +283,26 @@ bool CZoSeriesTableDlg::Open(const std::string& path) {
     return true;
 }
 
+bool CZoSeriesTableDlg::Converts(std::size_t column) const {
+    const datafile::Item& it = m_items[column];
+    const QuantityInfo* q = CUnitUtil::FindQuantity(it.unitType);
+    return q && !q->units.empty() && it.unit == q->units[0].name &&
+           CUnitUtil::GetUserUnit(it.unitType) != q->units[0].id;
+}
+
+QString CZoSeriesTableDlg::ShownUnit(std::size_t column) const {
+    return Converts(column) ? Q(CUnitUtil::GetUnitName(CUnitUtil::GetUserUnit(m_items[column].unitType)))
+                            : Q(m_items[column].unit);
+}
+
+double CZoSeriesTableDlg::Shown(std::size_t column, double stored) const {
+    return Converts(column) ? ToUserUnit(m_items[column].unitType, stored) : stored;
+}
+
+double CZoSeriesTableDlg::Stored(std::size_t column, double shown) const {
+    return Converts(column) ? FromUserUnit(m_items[column].unitType, shown) : shown;
+}
+
 QString CZoSeriesTableDlg::Refused(const std::vector<std::int64_t>& times,
                                    const std::vector<std::vector<double>>& rows) const {
     if (!m_check)
@@ -295,12 +323,12 @@ void CZoSeriesTableDlg::ValuesChanged() {
     for (std::size_t k = 0; k < m_items.size(); ++k) {
         const datafile::Item& it = m_items[k];
         const QuantityInfo* known = CUnitUtil::FindQuantity(it.unitType);
-        CZoLinePlot::Series s{QString("%1 [%2]").arg(Q(it.name), Q(it.unit)), {},
+        CZoLinePlot::Series s{QString("%1 [%2]").arg(Q(it.name), ShownUnit(k)), {},
                               QString("%1 [%2]").arg(known ? QString(known->name) : QString::number(it.unitType),
-                                                     Q(it.unit)),
+                                                     ShownUnit(k)),
                               true};
         for (const auto& row : m_rows)
-            s.values.push_back(row[k]);
+            s.values.push_back(Shown(k, row[k]));
         series.push_back(std::move(s));
     }
     m_plot->SetData(std::move(times), std::move(series));
@@ -322,6 +350,13 @@ void CZoSeriesTableDlg::ShowNote() {
                      .arg(r.rows.size())
                      .arg(Step())
                      .arg(Q(datafile::FormatDateTime(r.start)));
+        QStringList converted;
+        for (std::size_t c = 0; c < m_items.size(); ++c)
+            if (Converts(c))
+                converted << tr("%1 in %2").arg(ShownUnit(c), Q(m_items[c].unit));
+        if (!converted.isEmpty())
+            lines << tr("Values are shown and pasted in your units; the file holds them in its own (%1).")
+                         .arg(converted.join(", "));
         if (r.interpolated)
             lines << tr("The times are not all at these steps: the values at the steps are interpolated "
                         "linearly between the rows around them.");

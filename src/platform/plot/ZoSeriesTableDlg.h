@@ -1,6 +1,7 @@
 // A time series made or changed in a table: a time column and one column per item, filled
 // by pasting from a spreadsheet, by importing a CSV file or by typing, with the plot of the
-// values under it. Saving writes a time-series file whose steps start at the first time;
+// values under it. An item in its quantity's base unit is shown, pasted and typed in the
+// user's unit of the quantity and written in the base unit. Saving writes a time-series file whose steps start at the first time;
 // values between steps are interpolated linearly, and the dialog says so beforehand.
 #pragma once
 
@@ -51,6 +52,7 @@ public:
 
     const std::vector<datafile::Item>& Items() const { return m_items; }
     const std::vector<std::int64_t>& Times() const { return m_times; }
+    // In the items' units, as the file holds them.
     const std::vector<std::vector<double>>& Rows() const { return m_rows; }
     QTableView* Table() const { return m_table; }
     CZoLinePlot* Plot() const { return m_plot; }
@@ -65,6 +67,11 @@ private:
     void ValuesChanged();
     void ShowNote();
     // The first value the check refuses, as a sentence; empty when it takes them all.
+    // The unit a column is shown in, and its values from and to the file's unit.
+    QString ShownUnit(std::size_t column) const;
+    double Shown(std::size_t column, double stored) const;
+    double Stored(std::size_t column, double shown) const;
+    bool Converts(std::size_t column) const;
     QString Refused(const std::vector<std::int64_t>& times, const std::vector<std::vector<double>>& rows) const;
 
     std::vector<datafile::Item> m_items;

@@ -1,6 +1,7 @@
 // The time-series table: rows pasted from a spreadsheet, refused at a bad cell, dates whose
 // order is a choice, values typed, and the file written at the step and read back.
 #include "fem/FemInDataKiv.h"
+#include "fem/UnitUtil.h"
 #include "plot/ZoLinePlot.h"
 #include "plot/ZoSeriesTableDlg.h"
 #include "support/TestFolder.h"
@@ -185,6 +186,24 @@ TEST(SeriesTable, NewAndEditBesideAValueVaryingInTimeWriteTheFileAndNameItInOneC
     QTest::mouseClick(form->EditButton(), Qt::LeftButton);
     EXPECT_EQ(valuesOf(), (std::vector<double>{0.1, 0.3}));
     EXPECT_EQ(host.hints.size(), 2u);
+
+    // In the user's unit (g/m^3) the table shows, takes and plots grams; the file keeps kilograms.
+    const QuantityInfo* q = CUnitUtil::FindQuantity(100403);
+    ASSERT_TRUE(CUnitUtil::SetUserUnit(100403, q->units.at(1).id));
+    {
+        CZoSeriesTableDlg table({});
+        ASSERT_TRUE(table.Open(file));
+        QAbstractItemModel* m = table.Table()->model();
+        EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "Concentration [g/m^3]");
+        EXPECT_EQ(m->index(1, 1).data().toString(), "300");
+        EXPECT_TRUE(m->setData(m->index(1, 1), "250"));
+        EXPECT_DOUBLE_EQ(table.Rows()[1][0], 0.25);
+        EXPECT_TRUE(table.Plot()->Axes()[0].endsWith("[g/m^3]"));
+        EXPECT_TRUE(table.Note()->text().contains("your units; the file holds them in its own (g/m^3 in kg/m^3)"));
+        ASSERT_TRUE(table.Paste("2021-06-01 00:00\t100\n"));
+        EXPECT_DOUBLE_EQ(table.Rows()[0][0], 0.1);
+    }
+    CUnitUtil::ResetUserUnits();
     accept = false;
     QTest::mouseClick(form->EditButton(), Qt::LeftButton);
     EXPECT_EQ(shown, 3);
