@@ -6,18 +6,23 @@
 #include "ZoPrompts.h"
 #include "ZoSEDlgBase.h"
 #include "fem/FemInDataKiv.h"
+#include "fem/UnitUtil.h"
+#include "plot/ZoSeriesTableDlg.h"
+#include "setupeditor/Keywords.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 QString ZoItemNumbersText(const std::vector<int>& items) {
     QStringList parts;
@@ -108,6 +113,14 @@ CFemInDataDlg::CFemInDataDlg(CFemInDataKiv* data, CZoSEDlgBase* owner, QWidget* 
     grid->addWidget(m_itemName, 4, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    m_new = new QPushButton(tr("New ..."), this);
+    m_new->setObjectName("new");
+    m_new->setToolTip("Make a time series in a table: paste it from a spreadsheet or type it");
+    m_edit = new QPushButton(tr("Edit ..."), this);
+    m_edit->setObjectName("edit");
+    m_edit->setToolTip("Change the values of the time series in a table");
+    buttons->addWidget(m_new);
+    buttons->addWidget(m_edit);
     buttons->addWidget(m_select);
     buttons->addWidget(m_view);
     grid->addLayout(buttons, 5, 1, 1, 2);
@@ -126,6 +139,8 @@ CFemInDataDlg::CFemInDataDlg(CFemInDataKiv* data, CZoSEDlgBase* owner, QWidget* 
     connect(m_itemName, &QLineEdit::editingFinished, this, &CFemInDataDlg::OnItemNameEdited);
     connect(m_select, &QPushButton::clicked, this, &CFemInDataDlg::OnSelect);
     connect(m_view, &QPushButton::clicked, this, &CFemInDataDlg::OnView);
+    connect(m_new, &QPushButton::clicked, this, &CFemInDataDlg::OnNew);
+    connect(m_edit, &QPushButton::clicked, this, &CFemInDataDlg::OnEdit);
     SetData();
 }
 
@@ -175,6 +190,12 @@ void CFemInDataDlg::SetData() {
         readable = header->header.has_value();
     }
     m_view->setEnabled(readable);
+    // Tables make time series: values varying in time only.
+    const bool inTime = on && m_data->Format() == 1;
+    m_new->setVisible(m_data->IsFormatAllowed(1));
+    m_edit->setVisible(m_data->IsFormatAllowed(1));
+    m_new->setEnabled(inTime);
+    m_edit->setEnabled(inTime && readable);
 }
 
 namespace {
@@ -203,6 +224,75 @@ void CFemInDataDlg::OnSelect() {
 }
 
 void CFemInDataDlg::OnView() { ZoViewDataFile(m_data, m_data->QrdData(), this); }
+
+namespace {
+ZoSeriesTableHook& SeriesTableHook() {
+    static ZoSeriesTableHook hook;
+    return hook;
+}
+int RunSeriesTable(CZoSeriesTableDlg& dialog) {
+    return SeriesTableHook() ? SeriesTableHook()(dialog) : dialog.exec();
+}
+}  // namespace
+
+ZoSeriesTableHook ZoSetSeriesTableHook(ZoSeriesTableHook hook) {
+    return std::exchange(SeriesTableHook(), std::move(hook));
+}
+
+// The table takes the values the value's declaration takes as a constant.
+void CFemInDataDlg::HoldAgainstRange(CZoSeriesTableDlg& table) const {
+    const std::string range = m_data->ConstantRange();
+    const KeywordBounds bounds = ParseKeywordRange(range);
+    if (bounds.Empty())
+        return;
+    table.SetCheck([bounds, range](std::size_t, double v) {
+        return bounds.Holds(v) ? std::string() : QLocale::c().toString(v, 'g', QLocale::FloatingPointShortest)
+                                                         .toStdString() + " is outside the range " + range;
+    });
+}
+
+// The new file is written where the user chooses, then named by the value in one change.
+void CFemInDataDlg::OnNew() {
+    const QuantityInfo* q = CUnitUtil::FindQuantity(m_data->ItemType());
+    CZoSeriesTableDlg table({{m_data->GetTitle(), m_data->ItemType(), q && !q->units.empty() ? q->units[0].name : ""}},
+                            this);
+    HoldAgainstRange(table);
+    QPointer<CFemInDataDlg> self(this);
+    if (RunSeriesTable(table) != QDialog::Accepted || !self)
+        return;
+    const QString start = QString::fromStdString(CZoFileSelector(m_data).BaseFolder());
+    const QString path = ZoGetSaveFileName(this, "Save time series", start, "Time series files (*.qrd0)", "qrd0");
+    if (path.isEmpty() || !self)
+        return;
+    if (!table.SaveAs(path.toStdString())) {
+        ZoShowMessage(this, table.Note()->text().split('\n').front());
+        return;
+    }
+    CFemInDataFile* file = m_data->QrdData();
+    file->FileName(path.toStdString());
+    file->ItemNumbers({1});
+    file->ItemName(m_data->GetTitle());
+    Changed();
+}
+
+// The file is written again in place; the value keeps naming it and is checked anew.
+void CFemInDataDlg::OnEdit() {
+    const std::string path = CZoFileSelector(m_data).AbsolutePath(m_data->QrdData()->FileName());
+    CZoSeriesTableDlg table({}, this);
+    if (!table.Open(path)) {
+        ZoShowMessage(this, table.Note()->text());
+        return;
+    }
+    HoldAgainstRange(table);
+    QPointer<CFemInDataDlg> self(this);
+    if (RunSeriesTable(table) != QDialog::Accepted || !self)
+        return;
+    if (!table.SaveAs(path)) {
+        ZoShowMessage(this, table.Note()->text().split('\n').front());
+        return;
+    }
+    Changed();
+}
 
 void CFemInDataDlg::EnableControls(bool enable) {
     m_enabled = enable;

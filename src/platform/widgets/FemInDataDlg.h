@@ -10,8 +10,11 @@
 #include <QStackedWidget>
 #include <QWidget>
 
+#include <functional>
+
 class CFemInDataFile;
 class CFemInDataKiv;
+class CZoSeriesTableDlg;
 class CZoFileSelectorDlg;
 class CZoSEKivBase;
 class CZoNumberEdit;
@@ -42,6 +45,9 @@ public:
     QLineEdit* ItemNameEdit() const { return m_itemName; }
     QPushButton* SelectButton() const { return m_select; }
     QPushButton* ViewButton() const { return m_view; }
+    // A time series made in a table, or the chosen one changed there.
+    QPushButton* NewButton() const { return m_new; }
+    QPushButton* EditButton() const { return m_edit; }
 
 private:
     void Changed();
@@ -52,6 +58,9 @@ private:
     void OnItemNameEdited();
     void OnSelect();
     void OnView();
+    void OnNew();
+    void OnEdit();
+    void HoldAgainstRange(CZoSeriesTableDlg& table) const;
 
     CFemInDataKiv* m_data;
     QPointer<CZoSEDlgBase> m_owner;
@@ -65,6 +74,8 @@ private:
     QLineEdit* m_itemName;
     QPushButton* m_select;
     QPushButton* m_view;
+    QPushButton* m_new = nullptr;
+    QPushButton* m_edit = nullptr;
 };
 
 // The sub-forms of a dialog's data-input values, shown one at a time in the dialog's frame.
@@ -99,4 +110,9 @@ void ZoTakeSelection(const CZoFileSelectorDlg& dialog, CFemInDataFile* file);
 // none), not the name of an item of the file before.
 void ZoNameItemFromFile(const CZoSEKivBase* node, CFemInDataFile* file);
 // The file in the data viewer, its relative name taken from node's folder.
+// Time-series tables shown by "New ..." and "Edit ..." go through this hook while it is set,
+// so that tests drive them without a modal loop: it returns what exec would.
+using ZoSeriesTableHook = std::function<int(CZoSeriesTableDlg& dialog)>;
+ZoSeriesTableHook ZoSetSeriesTableHook(ZoSeriesTableHook hook);
+
 void ZoViewDataFile(const CZoSEKivBase* node, const CFemInDataFile* file, QWidget* parent);

@@ -2,6 +2,7 @@
 
 #include "FemBase.h"
 #include "ZoSEDlgBase.h"
+#include "fem/DomainKiv.h"
 #include "fem/UnitUtil.h"
 
 #include <QAbstractTableModel>
@@ -11,14 +12,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QWheelEvent>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -39,18 +38,13 @@ QString Number(double v) {
 // Items shown when the caller names none: enough for a readable plot.
 constexpr int kDefaultItems = 8;
 
-const QColor kColours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xd6, 0x27, 0x28), QColor(0x2c, 0xa0, 0x2c),
-                           QColor(0xff, 0x7f, 0x0e), QColor(0x94, 0x67, 0xbd), QColor(0x8c, 0x56, 0x4b),
-                           QColor(0xe3, 0x77, 0xc2), QColor(0x7f, 0x7f, 0x7f)};
-
-// A step of 1, 2 or 5 times a power of ten that cuts range into about n parts.
-double NiceStep(double range, int n) {
-    const double raw = range / n;
-    const double p = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0})
-        if (raw <= m * p)
-            return m * p;
-    return 10 * p;
+// A short line in the series' colour: the check boxes are the plot's legend.
+QIcon Swatch(const QColor& colour) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.fillRect(QRect(1, 6, 14, 4), colour);
+    return QIcon(pixmap);
 }
 
 }  // namespace
@@ -96,341 +90,6 @@ private:
     std::vector<std::vector<double>> m_rows;
 };
 
-CZoLinePlot::CZoLinePlot(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(240, 160);
-    setBackgroundRole(QPalette::Base);
-    setAutoFillBackground(true);
-    setCursor(Qt::OpenHandCursor);
-}
-
-void CZoLinePlot::SetData(std::vector<double> times, std::vector<Series> series) {
-    m_times = std::move(times);
-    m_series = std::move(series);
-    m_view0 = FullStart();
-    m_view1 = FullEnd();
-    update();
-}
-
-double CZoLinePlot::FullStart() const { return m_times.empty() ? 0 : m_times.front(); }
-double CZoLinePlot::FullEnd() const {
-    return m_times.size() > 1 ? m_times.back() : FullStart() + 1;
-}
-
-void CZoLinePlot::SetSeriesVisible(int k, bool visible) {
-    if (k < 0 || k >= SeriesCount())
-        return;
-    m_series[static_cast<std::size_t>(k)].visible = visible;
-    update();
-}
-
-bool CZoLinePlot::SeriesVisible(int k) const {
-    return k >= 0 && k < SeriesCount() && m_series[static_cast<std::size_t>(k)].visible;
-}
-
-QStringList CZoLinePlot::Axes() const {
-    QStringList axes;
-    for (const Series& s : m_series)
-        if (s.visible && !axes.contains(s.quantity))
-            axes << s.quantity;
-    return axes;
-}
-
-void CZoLinePlot::SetView(double t0, double t1) {
-    const double full0 = FullStart(), full1 = FullEnd();
-    const double fullSpan = full1 - full0;
-    // Not narrower than a second nor wider than the data, and kept over the data.
-    double span = std::clamp(t1 - t0, std::min(1.0, fullSpan), fullSpan);
-    t0 = std::clamp(t0, full0, full1 - span);
-    if (t0 == m_view0 && t0 + span == m_view1)
-        return;
-    m_view0 = t0;
-    m_view1 = t0 + span;
-    update();
-    emit ViewChanged();
-}
-
-void CZoLinePlot::Zoom(double factor, double at) {
-    if (!(factor > 0) || !std::isfinite(at))
-        return;
-    SetView(at - (at - m_view0) * factor, at + (m_view1 - at) * factor);
-}
-
-void CZoLinePlot::Pan(double seconds) { SetView(m_view0 + seconds, m_view1 + seconds); }
-
-void CZoLinePlot::ResetView() { SetView(FullStart(), FullEnd()); }
-
-double CZoLinePlot::TimeAt(double x) const {
-    const double w = std::max(1, m_right - m_left);
-    return m_view0 + (x - m_left) / w * (m_view1 - m_view0);
-}
-
-void CZoLinePlot::wheelEvent(QWheelEvent* event) {
-    const int delta = event->angleDelta().y();
-    if (delta == 0)
-        return;
-    Zoom(std::pow(0.8, delta / 120.0), TimeAt(event->position().x()));
-    event->accept();
-}
-
-void CZoLinePlot::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        m_dragX = event->position().x();
-        setCursor(Qt::ClosedHandCursor);
-    }
-}
-
-void CZoLinePlot::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_dragX)
-        return;
-    const double x = event->position().x();
-    Pan(TimeAt(*m_dragX) - TimeAt(x));
-    m_dragX = x;
-}
-
-void CZoLinePlot::mouseReleaseEvent(QMouseEvent*) {
-    m_dragX.reset();
-    setCursor(Qt::OpenHandCursor);
-}
-
-void CZoLinePlot::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QFontMetrics fm(font());
-    const QStringList axes = Axes();
-    if (m_times.empty() || axes.isEmpty()) {
-        p.drawText(rect(), Qt::AlignCenter, tr("No values to show"));
-        return;
-    }
-    const double t0 = m_view0, t1 = m_view1;
-    struct Panel {
-        double lo = 0, hi = 0, step = 1;
-        bool any = false;
-        QStringList labels;
-    };
-    std::vector<Panel> panels(static_cast<std::size_t>(axes.size()));
-    for (const Series& s : m_series) {
-        if (!s.visible)
-            continue;
-        Panel& pn = panels[static_cast<std::size_t>(axes.indexOf(s.quantity))];
-        const std::size_t n = std::min(s.values.size(), m_times.size());
-        for (std::size_t i = 0; i < n; ++i) {
-            const double v = s.values[i];
-            if (!std::isfinite(v) || m_times[i] < t0 || m_times[i] > t1)
-                continue;
-            pn.lo = pn.any ? std::min(pn.lo, v) : v;
-            pn.hi = pn.any ? std::max(pn.hi, v) : v;
-            pn.any = true;
-        }
-    }
-    int labelWidth = 0;
-    for (Panel& pn : panels) {
-        if (!pn.any) {
-            pn.lo = 0;
-            pn.hi = 1;
-        }
-        if (pn.hi - pn.lo < 1e-300) {
-            const double pad = std::max(std::fabs(pn.lo) * 0.1, 1.0);
-            pn.lo -= pad;
-            pn.hi += pad;
-        }
-        pn.step = NiceStep(pn.hi - pn.lo, 4);
-        pn.lo = std::floor(pn.lo / pn.step) * pn.step;
-        pn.hi = std::ceil(pn.hi / pn.step) * pn.step;
-        for (double y = pn.lo; y <= pn.hi + pn.step / 2; y += pn.step) {
-            pn.labels << Number(std::fabs(y) < pn.step * 1e-9 ? 0 : y);
-            labelWidth = std::max(labelWidth, fm.horizontalAdvance(pn.labels.back()));
-        }
-    }
-    const int legendHeight = fm.height() + 6;
-    const int top = legendHeight + 6;
-    const int bottom = height() - 2 * fm.height() - 12;
-    const int gap = fm.height() + 10;  // room for each panel's quantity
-    const int panelCount = static_cast<int>(panels.size());
-    const int panelHeight = (bottom - top - gap * panelCount) / panelCount;
-    m_left = labelWidth + 12;
-    m_right = width() - 12;
-    if (m_right - m_left < 20 || panelHeight < 20)
-        return;
-    auto X = [&](double t) { return m_left + (t - t0) / (t1 - t0) * (m_right - m_left); };
-    const QColor grid = palette().color(QPalette::Mid);
-    const QColor text = palette().color(QPalette::Text);
-    const int xTicks = std::max(1, std::min(5, (m_right - m_left) / (fm.horizontalAdvance("0000-00-00") + 20)));
-
-    std::vector<QRect> areas;
-    for (int a = 0; a < panelCount; ++a) {
-        const Panel& pn = panels[static_cast<std::size_t>(a)];
-        const QRect area(m_left, top + a * (panelHeight + gap) + gap, m_right - m_left, panelHeight);
-        areas.push_back(area);
-        p.setPen(text);
-        p.drawText(QRect(area.left(), area.top() - gap, area.width(), gap - 2), Qt::AlignLeft | Qt::AlignBottom,
-                   axes[a]);
-        int i = 0;
-        for (double y = pn.lo; y <= pn.hi + pn.step / 2; y += pn.step, ++i) {
-            const int py = static_cast<int>(std::lround(area.bottom() - (y - pn.lo) / (pn.hi - pn.lo) * area.height()));
-            p.setPen(QPen(grid, 0, Qt::DotLine));
-            p.drawLine(area.left(), py, area.right(), py);
-            p.setPen(text);
-            p.drawText(QRect(0, py - fm.height() / 2, labelWidth + 6, fm.height()), Qt::AlignRight | Qt::AlignVCenter,
-                       pn.labels.value(i));
-        }
-        for (int k = 0; k <= xTicks; ++k) {
-            const int px = static_cast<int>(std::lround(X(t0 + (t1 - t0) * k / xTicks)));
-            p.setPen(QPen(grid, 0, Qt::DotLine));
-            p.drawLine(px, area.top(), px, area.bottom());
-        }
-        p.setPen(text);
-        p.drawRect(area);
-    }
-    // Times under the lowest panel only.
-    const int below = areas.back().bottom() + 4;
-    p.setPen(text);
-    for (int k = 0; k <= xTicks; ++k) {
-        const double t = t0 + (t1 - t0) * k / xTicks;
-        const int px = static_cast<int>(std::lround(X(t)));
-        const QStringList parts = Q(datafile::FormatDateTime(static_cast<std::int64_t>(std::floor(t)))).split(' ');
-        const int w = fm.horizontalAdvance(parts.value(0)) + 4;
-        const int left = std::clamp(px - w / 2, 0, std::max(0, width() - w));
-        p.drawText(QRect(left, below, w, fm.height()), Qt::AlignCenter, parts.value(0));
-        p.drawText(QRect(left, below + fm.height(), w, fm.height()), Qt::AlignCenter, parts.value(1).left(5));
-    }
-
-    int legendX = m_left;
-    for (std::size_t k = 0; k < m_series.size(); ++k) {
-        const Series& s = m_series[k];
-        if (!s.visible)
-            continue;
-        const int a = static_cast<int>(axes.indexOf(s.quantity));
-        const Panel& pn = panels[static_cast<std::size_t>(a)];
-        const QRect& area = areas[static_cast<std::size_t>(a)];
-        auto Y = [&](double v) { return area.bottom() - (v - pn.lo) / (pn.hi - pn.lo) * area.height(); };
-        const QColor colour = kColours[k % std::size(kColours)];
-        QPainterPath path;
-        bool open = false;
-        const std::size_t n = std::min(s.values.size(), m_times.size());
-        for (std::size_t i = 0; i < n; ++i) {
-            const double v = s.values[i];
-            if (!std::isfinite(v)) {
-                open = false;
-                continue;
-            }
-            const QPointF pt(X(m_times[i]), Y(v));
-            if (open)
-                path.lineTo(pt);
-            else
-                path.moveTo(pt);
-            open = true;
-        }
-        p.setPen(QPen(colour, 1.5));
-        p.setClipRect(area.adjusted(-1, -1, 1, 1));
-        p.drawPath(path);
-        if (n == 1 && std::isfinite(s.values[0]))
-            p.drawEllipse(QPointF(X(m_times[0]), Y(s.values[0])), 2.5, 2.5);
-        p.setClipping(false);
-        p.drawLine(legendX, 3 + fm.height() / 2, legendX + 16, 3 + fm.height() / 2);
-        p.setPen(text);
-        p.drawText(legendX + 20, 3 + fm.ascent(), s.name);
-        legendX += 32 + fm.horizontalAdvance(s.name);
-    }
-}
-
-CZoFieldView::CZoFieldView(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(240, 160);
-    setBackgroundRole(QPalette::Base);
-    setAutoFillBackground(true);
-}
-
-void CZoFieldView::SetField(std::vector<double> values, std::int64_t columns, std::int64_t rows, QString title) {
-    m_values = std::move(values);
-    m_columns = std::max<std::int64_t>(columns, 1);
-    m_rows = std::max<std::int64_t>(rows, 1);
-    m_title = std::move(title);
-    bool any = false;
-    for (double v : m_values)
-        if (std::isfinite(v)) {
-            m_lo = any ? std::min(m_lo, v) : v;
-            m_hi = any ? std::max(m_hi, v) : v;
-            any = true;
-        }
-    if (!any)
-        m_lo = m_hi = 0;
-    update();
-}
-
-QColor CZoFieldView::ColourOf(double v) const {
-    if (!std::isfinite(v))
-        return palette().color(QPalette::Base);
-    const double f = m_hi > m_lo ? std::clamp((v - m_lo) / (m_hi - m_lo), 0.0, 1.0) : 0.5;
-    // Blue through green to red: low to high.
-    return QColor::fromHsvF(static_cast<float>((1 - f) * 240.0 / 360.0), 0.85f, 0.95f);
-}
-
-QStringList CZoFieldView::LegendLabels() const {
-    QStringList labels;
-    if (m_values.empty())
-        return labels;
-    constexpr int kSteps = 5;
-    for (int i = 0; i <= kSteps; ++i)
-        labels << QLocale::c().toString(m_lo + (m_hi - m_lo) * i / kSteps, 'g', 4);
-    labels.removeDuplicates();
-    return labels;
-}
-
-void CZoFieldView::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    const QFontMetrics fm(font());
-    if (m_values.empty()) {
-        p.drawText(rect(), Qt::AlignCenter, tr("No values to show"));
-        return;
-    }
-    const QStringList labels = LegendLabels();
-    int labelWidth = 0;
-    for (const QString& l : labels)
-        labelWidth = std::max(labelWidth, fm.horizontalAdvance(l));
-    const int legendWidth = 20 + 6 + labelWidth + 8;
-    const int top = fm.height() + 8;
-    const QRect room(8, top, width() - legendWidth - 24, height() - top - 8);
-    if (room.width() < 20 || room.height() < 20)
-        return;
-    p.setPen(palette().color(QPalette::Text));
-    p.drawText(QRect(8, 2, width() - 16, fm.height() + 4), Qt::AlignLeft | Qt::AlignVCenter, m_title);
-    // Square cells; row 1 at the bottom as on a map.
-    const double cell = std::min(static_cast<double>(room.width()) / static_cast<double>(m_columns),
-                                 static_cast<double>(room.height()) / static_cast<double>(m_rows));
-    const QRectF field(room.left(), room.top(), cell * static_cast<double>(m_columns),
-                       cell * static_cast<double>(m_rows));
-    const bool edges = cell >= 6;
-    p.setPen(edges ? QPen(palette().color(QPalette::Mid), 0) : QPen(Qt::NoPen));
-    for (std::size_t i = 0; i < m_values.size(); ++i) {
-        const auto c = static_cast<std::int64_t>(i) % m_columns;
-        const auto r = static_cast<std::int64_t>(i) / m_columns;
-        if (r >= m_rows)
-            break;
-        p.setBrush(ColourOf(m_values[i]));
-        p.drawRect(QRectF(field.left() + cell * static_cast<double>(c),
-                          field.bottom() - cell * static_cast<double>(r + 1), cell, cell));
-    }
-    p.setBrush(Qt::NoBrush);
-    p.setPen(palette().color(QPalette::Text));
-    p.drawRect(field);
-
-    // The legend: a colour bar from the lowest value (bottom) to the highest.
-    const QRect bar(width() - legendWidth - 8, top + fm.height() / 2, 20,
-                    std::min(room.height() - fm.height(), 240));
-    for (int y = 0; y < bar.height(); ++y) {
-        const double f = 1.0 - static_cast<double>(y) / std::max(1, bar.height() - 1);
-        p.setPen(ColourOf(m_lo + (m_hi - m_lo) * f));
-        p.drawLine(bar.left(), bar.top() + y, bar.right(), bar.top() + y);
-    }
-    p.setPen(palette().color(QPalette::Text));
-    p.drawRect(bar);
-    for (int i = 0; i < labels.size(); ++i) {
-        const int y = labels.size() == 1 ? bar.center().y()
-                                         : bar.bottom() - bar.height() * i / static_cast<int>(labels.size() - 1);
-        p.drawText(QRect(bar.right() + 6, y - fm.height() / 2, labelWidth + 4, fm.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, labels[i]);
-    }
-}
-
 CZoDataViewerDlg::CZoDataViewerDlg(const CString& path, const std::vector<int>& items, QWidget* parent)
     : QDialog(parent), m_path(path), m_items(items) {
     setWindowTitle(tr("Data file - %1").arg(Q(path)));
@@ -438,7 +97,7 @@ CZoDataViewerDlg::CZoDataViewerDlg(const CString& path, const std::vector<int>& 
     m_headerText = new QPlainTextEdit(this);
     m_headerText->setObjectName("header");
     m_headerText->setReadOnly(true);
-    m_headerText->setMaximumHeight(150);
+    m_headerText->setMaximumHeight(110);
     layout->addWidget(m_headerText);
 
     auto* pointRow = new QHBoxLayout;
@@ -475,7 +134,7 @@ CZoDataViewerDlg::CZoDataViewerDlg(const CString& path, const std::vector<int>& 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(720, 560);
+    resize(760, 640);
 
     datafile::HeaderResult r = datafile::ReadHeader(path);
     if (r.error) {
@@ -519,6 +178,7 @@ CZoDataViewerDlg::CZoDataViewerDlg(const CString& path, const std::vector<int>& 
         auto* check = new QCheckBox(Q(it.name), this);
         check->setObjectName(QString("item%1").arg(m_items[k]));
         check->setChecked(true);
+        check->setIcon(Swatch(plot::SeriesColour(static_cast<int>(k))));
         connect(check, &QCheckBox::toggled, this,
                 [this, k](bool on) { m_plot->SetSeriesVisible(static_cast<int>(k), on); });
         m_checkRow->addWidget(check);
@@ -566,10 +226,22 @@ CZoDataViewerDlg::CZoDataViewerDlg(const CString& path, const std::vector<int>& 
         m_stepLabel->setObjectName("stepTime");
         row->addWidget(m_stepLabel);
         pageLayout->addLayout(row);
-        m_field = new CZoFieldView(page);
+        m_fieldNote = new QLabel(page);
+        m_fieldNote->setObjectName("fieldNote");
+        m_fieldNote->setWordWrap(true);
+        pageLayout->addWidget(m_fieldNote);
+        m_fieldStack = new QStackedWidget(page);
+        m_field = new CZoFieldView(m_fieldStack);
         m_field->setObjectName("field");
-        pageLayout->addWidget(m_field, 1);
+        m_fieldStack->addWidget(m_field);
+        if (h.kind == datafile::Kind::MeshData) {
+            m_meshField = new CZoMeshFieldView(m_fieldStack);
+            m_meshField->setObjectName("meshField");
+            m_fieldStack->addWidget(m_meshField);
+        }
+        pageLayout->addWidget(m_fieldStack, 1);
         m_tabs->insertTab(0, page, tr("Field"));
+        m_fieldNote->setVisible(false);
         m_tabs->setCurrentIndex(0);
         connect(m_stepSlider, &QSlider::valueChanged, this, [this] { LoadField(); });
         connect(m_fieldItem, &QComboBox::currentIndexChanged, this, [this] { LoadField(); });
@@ -596,8 +268,16 @@ void CZoDataViewerDlg::LoadField() {
     const QString title = QString("%1 [%2]").arg(Q(it.name), Q(it.unit));
     if (h.kind == datafile::Kind::Grid) {
         m_field->SetField(std::move(v.field), h.columns, h.rows, title);
+    } else if (const QString mismatch = MeshMismatch(); mismatch.isEmpty()) {
+        m_meshField->SetMesh(m_mesh, m_projection);
+        m_meshField->SetField(std::move(v.field), h.location == datafile::MeshLocation::Nodes, title);
+        m_fieldStack->setCurrentWidget(m_meshField);
+        m_fieldNote->setVisible(false);
     } else {
-        // No geometry in the file: the values in their numbering, in a square block.
+        // No geometry to draw on: the values in their numbering, in a square block.
+        m_fieldStack->setCurrentWidget(m_field);
+        m_fieldNote->setText(tr("Not drawn on the mesh: %1.").arg(mismatch));
+        m_fieldNote->setVisible(true);
         const auto n = static_cast<std::int64_t>(v.field.size());
         const auto columns = std::max<std::int64_t>(1, static_cast<std::int64_t>(std::ceil(std::sqrt(static_cast<double>(n)))));
         const QString what = h.location == datafile::MeshLocation::Nodes ? tr("nodes") : tr("elements");
@@ -609,6 +289,34 @@ void CZoDataViewerDlg::LoadField() {
 }
 
 CZoDataViewerDlg::~CZoDataViewerDlg() = default;
+
+bool CZoDataViewerDlg::WantsMesh() const { return m_meshField != nullptr; }
+
+bool CZoDataViewerDlg::FieldOnMesh() const {
+    return m_fieldStack && m_fieldStack->currentWidget() == m_meshField;
+}
+
+void CZoDataViewerDlg::SetSetupMesh(MeshPtr mesh, const std::string& projection, const QString& whyNone) {
+    m_mesh = std::move(mesh);
+    m_projection = projection;
+    m_noMesh = whyNone;
+    LoadField();
+}
+
+QString CZoDataViewerDlg::MeshMismatch() const {
+    if (!m_header || !m_meshField)
+        return QString();
+    if (!m_mesh)
+        return m_noMesh;
+    const datafile::Header& h = *m_header;
+    const bool nodes = h.location == datafile::MeshLocation::Nodes;
+    if (h.count == static_cast<std::int64_t>(nodes ? m_mesh->NodeCount() : m_mesh->ElementCount()))
+        return QString();
+    return tr("the file has values on %1 %2, the setup's mesh has %3 nodes and %4 elements")
+        .arg(QLocale().toString(static_cast<qlonglong>(h.count)), nodes ? tr("nodes") : tr("elements"),
+             QLocale().toString(static_cast<qulonglong>(m_mesh->NodeCount())),
+             QLocale().toString(static_cast<qulonglong>(m_mesh->ElementCount())));
+}
 
 void CZoDataViewerDlg::ShowPoint(int point) {
     if (m_point->isEnabled())
@@ -662,6 +370,24 @@ CZoDataViewerDlg* CFemBase::OpenDataFile(const CString& path, const std::vector<
                                          QWidget* parent) {
     // A window of its own beside the editor's, not closed when the page that opened it goes.
     auto* viewer = new CZoDataViewerDlg(path, items, parent ? parent->window() : nullptr);
+    if (viewer->WantsMesh()) {
+        // The setup is the one of the page the viewer was opened from.
+        const CZoSEKivBase* node = nullptr;
+        for (QWidget* w = parent; w && !node; w = w->parentWidget())
+            if (auto* page = dynamic_cast<CZoSEDlgBase*>(w))
+                node = page->GetSection();
+        CDomainKiv* domain = node ? Domain(node) : nullptr;
+        if (!node) {
+            viewer->SetSetupMesh(nullptr, {}, QObject::tr("the viewer was not opened from a setup"));
+        } else if (!domain || !domain->MeshExist()) {
+            viewer->SetSetupMesh(nullptr, {}, QObject::tr("the setup has no mesh"));
+        } else {
+            std::string error;
+            MeshPtr mesh = domain->NamedMesh(&error);
+            viewer->SetSetupMesh(mesh, domain->Projection(),
+                                 QObject::tr("the setup's mesh cannot be read (%1)").arg(QString::fromStdString(error)));
+        }
+    }
     viewer->setWindowFlag(Qt::Window);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->show();

@@ -1,9 +1,13 @@
 // The data viewer: a data file's header, and the values of some of its items over time as
-// a table and as a line plot. Files of values in space show one point (node, cell) at a time.
+// a table and as a line plot. Files of values in space show one point (node, cell) at a time
+// over time, and every point at one time step as a field: mesh data on the open setup's mesh
+// when it has the file's number of nodes or elements.
 #pragma once
 
 #include "common/Platform.h"
 #include "datafile/DataFile.h"
+#include "plot/ZoFieldView.h"
+#include "plot/ZoLinePlot.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -19,86 +23,10 @@ class QPushButton;
 class QSlider;
 class QPlainTextEdit;
 class QSpinBox;
+class QStackedWidget;
 class QTabWidget;
 class QTableView;
 class CZoSeriesModel;
-
-// Lines over a time axis, drawn with QPainter: one colour per series, a legend, and one
-// panel with its own value axis per quantity, all sharing the time axis. The wheel zooms
-// the time axis around the cursor, a drag pans it.
-class CZoLinePlot : public QWidget {
-    Q_OBJECT
-public:
-    explicit CZoLinePlot(QWidget* parent = nullptr);
-    struct Series {
-        QString name;
-        std::vector<double> values;  // nan leaves a gap
-        QString quantity;            // series of one quantity share a value axis
-        bool visible = true;
-    };
-    // times in seconds since 1970 (UTC), one per value. Shows the whole time range.
-    void SetData(std::vector<double> times, std::vector<Series> series);
-    int SeriesCount() const { return static_cast<int>(m_series.size()); }
-    void SetSeriesVisible(int k, bool visible);
-    bool SeriesVisible(int k) const;
-    // Quantities of the visible series, one value axis each, in order of first appearance.
-    QStringList Axes() const;
-    double ViewStart() const { return m_view0; }
-    double ViewEnd() const { return m_view1; }
-    // factor < 1 zooms in; at stays where it is on screen.
-    void Zoom(double factor, double at);
-    void Pan(double seconds);
-    void ResetView();
-    QSize sizeHint() const override { return {520, 300}; }
-
-signals:
-    void ViewChanged();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    double FullStart() const;
-    double FullEnd() const;
-    void SetView(double t0, double t1);
-    double TimeAt(double x) const;
-
-    std::vector<double> m_times;
-    std::vector<Series> m_series;
-    double m_view0 = 0, m_view1 = 1;
-    int m_left = 0, m_right = 1;  // the time axis' pixels, from the last paint
-    std::optional<double> m_dragX;
-};
-
-// Values in space at one time step: a grid's cells, or a mesh's nodes or elements in their
-// numbering (the file does not hold the mesh), coloured by value with a legend.
-class CZoFieldView : public QWidget {
-    Q_OBJECT
-public:
-    explicit CZoFieldView(QWidget* parent = nullptr);
-    // values row by row from the first, columns × rows of them; nan is drawn blank.
-    void SetField(std::vector<double> values, std::int64_t columns, std::int64_t rows, QString title);
-    const std::vector<double>& Values() const { return m_values; }
-    double Minimum() const { return m_lo; }
-    double Maximum() const { return m_hi; }
-    // The legend's texts, lowest value first.
-    QStringList LegendLabels() const;
-    QColor ColourOf(double v) const;
-    QSize sizeHint() const override { return {520, 300}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    std::vector<double> m_values;
-    std::int64_t m_columns = 0, m_rows = 0;
-    double m_lo = 0, m_hi = 0;
-    QString m_title;
-};
 
 class CZoDataViewerDlg : public QDialog {
     Q_OBJECT
@@ -128,9 +56,21 @@ public:
     QLabel* StepLabel() const { return m_stepLabel; }
     QTabWidget* Tabs() const { return m_tabs; }
 
+    // Mesh data: whether the field wants the open setup's mesh.
+    bool WantsMesh() const;
+    // The open setup's mesh to draw mesh data on, or null with the reason there is none.
+    void SetSetupMesh(MeshPtr mesh, const std::string& projection, const QString& whyNone);
+    // Mesh data drawn on the mesh (null for other files); which of the two views shows the
+    // field, and a line that says why the values are not drawn on the mesh when they are not.
+    CZoMeshFieldView* MeshField() const { return m_meshField; }
+    bool FieldOnMesh() const;
+    QLabel* FieldNote() const { return m_fieldNote; }
+
 private:
     void Load();
     void LoadField();
+    // Why mesh data cannot be drawn on the mesh; empty when it can.
+    QString MeshMismatch() const;
 
     CString m_path;
     std::vector<int> m_items;
@@ -151,4 +91,10 @@ private:
     QSlider* m_stepSlider = nullptr;
     QLabel* m_stepLabel = nullptr;
     QComboBox* m_fieldItem = nullptr;
+    QStackedWidget* m_fieldStack = nullptr;
+    CZoMeshFieldView* m_meshField = nullptr;
+    QLabel* m_fieldNote = nullptr;
+    MeshPtr m_mesh;
+    std::string m_projection;
+    QString m_noMesh = QObject::tr("the viewer was not opened from a setup");
 };

@@ -1,0 +1,413 @@
+#include "ZoFieldView.h"
+
+#include "mesh/MeshIndex.h"
+#include "mesh/MeshRaster.h"
+#include "projection/ZoMapProjection.h"
+
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr std::uint32_t kNoValue = 0xffc8c8c8u;
+
+}  // namespace
+
+void CZoColourScale::SetRange(const std::vector<double>& values) {
+    m_empty = true;
+    for (double v : values)
+        if (std::isfinite(v)) {
+            m_lo = m_empty ? v : std::min(m_lo, v);
+            m_hi = m_empty ? v : std::max(m_hi, v);
+            m_empty = false;
+        }
+    if (m_empty)
+        m_lo = m_hi = 0;
+}
+
+QColor CZoColourScale::ColourOf(double v, const QColor& none) const {
+    if (!std::isfinite(v))
+        return none;
+    const double f = m_hi > m_lo ? std::clamp((v - m_lo) / (m_hi - m_lo), 0.0, 1.0) : 0.5;
+    return QColor::fromHsvF(static_cast<float>((1 - f) * 240.0 / 360.0), 0.85f, 0.95f);
+}
+
+std::vector<double> CZoColourScale::TickValues(double barHeight, double labelHeight) const {
+    if (m_empty)
+        return {};
+    if (!(m_hi > m_lo))
+        return {m_lo};
+    const plot::ValueTicks t = plot::NiceValueAxis(m_lo, m_hi, barHeight, std::max(labelHeight, barHeight / 6));
+    std::vector<double> inside;
+    for (double v : t.Values())
+        if (v >= m_lo - t.step * 1e-9 && v <= m_hi + t.step * 1e-9)
+            inside.push_back(v);
+    return inside;
+}
+
+QStringList CZoColourScale::Labels(double barHeight, double labelHeight) const {
+    QStringList labels;
+    if (!(m_hi > m_lo)) {
+        if (!m_empty)
+            labels << QLocale::c().toString(m_lo, 'g', QLocale::FloatingPointShortest);
+        return labels;
+    }
+    const plot::ValueTicks t = plot::NiceValueAxis(m_lo, m_hi, barHeight, std::max(labelHeight, barHeight / 6));
+    for (double v : TickValues(barHeight, labelHeight))
+        labels << QString::fromStdString(t.Label(v));
+    return labels;
+}
+
+int CZoColourScale::Width(const QFontMetrics& fm, double barHeight) const {
+    int w = 0;
+    for (const QString& l : Labels(barHeight, fm.height() * 1.4))
+        w = std::max(w, fm.horizontalAdvance(l));
+    return 20 + 6 + w + 12;
+}
+
+void CZoColourScale::Draw(QPainter& p, const QRect& area, const QColor& none) const {
+    const QFontMetrics fm = p.fontMetrics();
+    const int height = std::min(area.height() - fm.height(), 240);
+    if (m_empty || height < 20)
+        return;
+    const QRect bar(area.right() - Width(fm, height) + 4, area.top() + fm.height() / 2, 20, height);
+    for (int y = 0; y < bar.height(); ++y) {
+        const double f = 1.0 - static_cast<double>(y) / std::max(1, bar.height() - 1);
+        p.setPen(ColourOf(m_lo + (m_hi - m_lo) * f, none));
+        p.drawLine(bar.left(), bar.top() + y, bar.right(), bar.top() + y);
+    }
+    p.setPen(QPalette().color(QPalette::Text));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(bar);
+    const QStringList labels = Labels(height, fm.height() * 1.4);
+    const std::vector<double> values = TickValues(height, fm.height() * 1.4);
+    for (int i = 0; i < labels.size(); ++i) {
+        const double v = values[static_cast<std::size_t>(i)];
+        const int y = m_hi > m_lo ? static_cast<int>(std::lround(bar.bottom() - (v - m_lo) / (m_hi - m_lo) * bar.height()))
+                                  : bar.center().y();
+        p.drawLine(bar.right(), y, bar.right() + 3, y);
+        p.drawText(QRect(bar.right() + 6, y - fm.height() / 2, area.right() - bar.right(), fm.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, labels[i]);
+    }
+}
+
+CZoFieldView::CZoFieldView(QWidget* parent) : QWidget(parent) {}
+
+void CZoFieldView::SetField(std::vector<double> values, std::int64_t columns, std::int64_t rows, QString title) {
+    m_values = std::move(values);
+    m_columns = std::max<std::int64_t>(columns, 1);
+    m_rows = std::max<std::int64_t>(rows, 1);
+    m_title = std::move(title);
+    m_scale.SetRange(m_values);
+    update();
+}
+
+QColor CZoFieldView::ColourOf(double v) const { return m_scale.ColourOf(v, palette().color(QPalette::Base)); }
+
+QStringList CZoFieldView::LegendLabels() const {
+    return m_scale.Labels(std::min(height() - 2 * fontMetrics().height() - 16, 240), fontMetrics().height() * 1.4);
+}
+
+void CZoFieldView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QFontMetrics fm(font());
+    if (m_values.empty()) {
+        p.drawText(rect(), Qt::AlignCenter, tr("No values to show"));
+        return;
+    }
+    const int top = fm.height() + 8;
+    const QRect legend(0, top, width() - 8, height() - top - 8);
+    const int legendWidth = m_scale.Width(fm, std::min(legend.height() - fm.height(), 240));
+    const QRect room(8, top, width() - legendWidth - 24, height() - top - 8);
+    if (room.width() < 20 || room.height() < 20)
+        return;
+    p.setPen(palette().color(QPalette::Text));
+    p.drawText(QRect(8, 2, width() - 16, fm.height() + 4), Qt::AlignLeft | Qt::AlignVCenter, m_title);
+    // Square cells; row 1 at the bottom as on a map.
+    const double cell = std::min(static_cast<double>(room.width()) / static_cast<double>(m_columns),
+                                 static_cast<double>(room.height()) / static_cast<double>(m_rows));
+    const QRectF field(room.left(), room.top(), cell * static_cast<double>(m_columns),
+                       cell * static_cast<double>(m_rows));
+    const bool edges = cell >= 6;
+    p.setPen(edges ? QPen(palette().color(QPalette::Mid), 0) : QPen(Qt::NoPen));
+    for (std::size_t i = 0; i < m_values.size(); ++i) {
+        const auto c = static_cast<std::int64_t>(i) % m_columns;
+        const auto r = static_cast<std::int64_t>(i) / m_columns;
+        if (r >= m_rows)
+            break;
+        p.setBrush(ColourOf(m_values[i]));
+        p.drawRect(QRectF(field.left() + cell * static_cast<double>(c),
+                          field.bottom() - cell * static_cast<double>(r + 1), cell, cell));
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(palette().color(QPalette::Text));
+    p.drawRect(field);
+    m_scale.Draw(p, legend, palette().color(QPalette::Base));
+}
+
+namespace {
+
+// Fills the pixel centres inside a triangle (pixel coordinates) with the colour of the value
+// interpolated between its corners.
+void FillShaded(const double (&x)[3], const double (&y)[3], const double (&v)[3], const std::uint32_t* lut,
+                double lo, double hi, int width, int height, std::uint32_t* buf) {
+    const double det = (y[1] - y[2]) * (x[0] - x[2]) + (x[2] - x[1]) * (y[0] - y[2]);
+    if (det == 0)
+        return;
+    const int x0 = std::max(0, static_cast<int>(std::ceil(std::min({x[0], x[1], x[2]}) - 0.5)));
+    const int x1 = std::min(width - 1, static_cast<int>(std::floor(std::max({x[0], x[1], x[2]}) - 0.5)));
+    const int y0 = std::max(0, static_cast<int>(std::ceil(std::min({y[0], y[1], y[2]}) - 0.5)));
+    const int y1 = std::min(height - 1, static_cast<int>(std::floor(std::max({y[0], y[1], y[2]}) - 0.5)));
+    const bool missing = !std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2]);
+    const double scale = hi > lo ? 255.0 / (hi - lo) : 0;
+    constexpr double kEdge = -1e-9;
+    for (int py = y0; py <= y1; ++py) {
+        const double cy = py + 0.5;
+        std::uint32_t* row = buf + static_cast<std::size_t>(py) * static_cast<std::size_t>(width);
+        for (int px = x0; px <= x1; ++px) {
+            const double cx = px + 0.5;
+            const double a = ((y[1] - y[2]) * (cx - x[2]) + (x[2] - x[1]) * (cy - y[2])) / det;
+            const double b = ((y[2] - y[0]) * (cx - x[2]) + (x[0] - x[2]) * (cy - y[2])) / det;
+            const double c = 1 - a - b;
+            if (a < kEdge || b < kEdge || c < kEdge)
+                continue;
+            if (missing) {
+                row[px] = kNoValue;
+                continue;
+            }
+            const double value = a * v[0] + b * v[1] + c * v[2];
+            row[px] = lut[static_cast<int>(std::clamp((value - lo) * scale, 0.0, 255.0) + 0.5)];
+        }
+    }
+}
+
+}  // namespace
+
+CZoMeshFieldView::CZoMeshFieldView(QWidget* parent) : QWidget(parent) {
+    setMinimumSize(200, 150);
+    setCursor(Qt::OpenHandCursor);
+    setToolTip(tr("Wheel: zoom; drag: move; double-click: the whole mesh"));
+}
+
+CZoMeshFieldView::~CZoMeshFieldView() = default;
+
+void CZoMeshFieldView::SetMesh(MeshPtr mesh, std::string projection) {
+    if (mesh != m_mesh) {
+        m_index = mesh ? std::make_unique<CMeshIndex>(*mesh) : nullptr;
+        m_mesh = std::move(mesh);
+        m_fitted = true;
+    }
+    m_projection = std::move(projection);
+    m_dirty = true;
+    update();
+}
+
+void CZoMeshFieldView::SetField(std::vector<double> values, bool onNodes, QString title) {
+    m_values = std::move(values);
+    m_onNodes = onNodes;
+    m_title = std::move(title);
+    m_scale.SetRange(m_values);
+    m_elementColours.clear();
+    if (!onNodes)
+        for (double v : m_values)
+            m_elementColours.push_back(std::isfinite(v) ? ColourOf(v).rgba() : kNoValue);
+    m_dirty = true;
+    update();
+}
+
+QColor CZoMeshFieldView::ColourOf(double v) const { return m_scale.ColourOf(v, QColor::fromRgba(kNoValue)); }
+
+QStringList CZoMeshFieldView::LegendLabels() const {
+    return m_scale.Labels(std::min(height() - 2 * fontMetrics().height() - 16, 240), fontMetrics().height() * 1.4);
+}
+
+void CZoMeshFieldView::Fit() {
+    const QFontMetrics fm(font());
+    const int top = fm.height() + 8;
+    const int legendWidth = m_scale.Width(fm, std::min(height() - top - 8 - fm.height(), 240));
+    m_mapRect = QRect(8, top, std::max(1, width() - legendWidth - 24), std::max(1, height() - top - 8));
+    if (!m_mesh || !m_fitted)
+        return;
+    const MeshExtent& e = m_mesh->Extent();
+    const double w = std::max(e.xMax - e.xMin, 1e-9), h = std::max(e.yMax - e.yMin, 1e-9);
+    m_pixel = std::max(w / m_mapRect.width(), h / m_mapRect.height()) * 1.04;
+    m_centre = QPointF((e.xMin + e.xMax) / 2, (e.yMin + e.yMax) / 2);
+}
+
+QPointF CZoMeshFieldView::ToPixel(double x, double y) const {
+    const QPointF mid = QRectF(m_mapRect).center();
+    return {mid.x() + (x - m_centre.x()) / m_pixel, mid.y() - (y - m_centre.y()) / m_pixel};
+}
+
+void CZoMeshFieldView::ZoomBy(double factor, QPointF around) {
+    if (!(factor > 0) || m_pixel <= 0)
+        return;
+    const QPointF mid = QRectF(m_mapRect).center();
+    const QPointF before(m_centre.x() + (around.x() - mid.x()) * m_pixel, m_centre.y() - (around.y() - mid.y()) * m_pixel);
+    m_pixel /= factor;
+    const QPointF after(m_centre.x() + (around.x() - mid.x()) * m_pixel, m_centre.y() - (around.y() - mid.y()) * m_pixel);
+    m_centre += before - after;
+    m_fitted = false;
+    m_dirty = true;
+    update();
+}
+
+void CZoMeshFieldView::PanBy(QPointF pixels) {
+    m_centre += QPointF(-pixels.x() * m_pixel, pixels.y() * m_pixel);
+    m_fitted = false;
+    m_dirty = true;
+    update();
+}
+
+void CZoMeshFieldView::FitToMesh() {
+    m_fitted = true;
+    m_dirty = true;
+    Fit();
+    update();
+}
+
+void CZoMeshFieldView::resizeEvent(QResizeEvent*) {
+    m_dirty = true;
+    Fit();
+}
+
+// The field into an image of the map's size: only the elements in view are visited.
+void CZoMeshFieldView::Render() {
+    m_dirty = false;
+    Fit();
+    m_image = QImage(m_mapRect.size(), QImage::Format_ARGB32_Premultiplied);
+    m_image.fill(Qt::transparent);
+    const bool fits = m_mesh && m_pixel > 0 &&
+                      m_values.size() == (m_onNodes ? m_mesh->NodeCount() : m_mesh->ElementCount());
+    if (!fits)
+        return;
+    RasterView v;
+    v.pixel = m_pixel;
+    v.width = m_image.width();
+    v.height = m_image.height();
+    v.xLeft = m_centre.x() - v.width / 2.0 * m_pixel;
+    v.yTop = m_centre.y() + v.height / 2.0 * m_pixel;
+    auto* buf = reinterpret_cast<std::uint32_t*>(m_image.bits());
+    if (!m_onNodes) {
+        RasteriseMesh(*m_index, m_elementColours, v, buf);
+        return;
+    }
+    std::uint32_t lut[256];
+    for (int i = 0; i < 256; ++i)
+        lut[i] = ColourOf(Minimum() + (Maximum() - Minimum()) * i / 255.0).rgba();
+    const CMesh& m = *m_mesh;
+    const double inv = 1 / v.pixel;
+    const double xRight = v.xLeft + v.width * v.pixel, yBottom = v.yTop - v.height * v.pixel;
+    m_index->ForEach(v.xLeft, yBottom, xRight, v.yTop, [&](int e) {
+        const CMesh::Element& el = m.elements[static_cast<std::size_t>(e)];
+        const int n = CMesh::Corners(el);
+        double px[4], py[4], pv[4], sx = 0, sy = 0, sv = 0;
+        for (int i = 0; i < n; ++i) {
+            const auto node = static_cast<std::size_t>(el[i]);
+            px[i] = (m.x[node] - v.xLeft) * inv;
+            py[i] = (v.yTop - m.y[node]) * inv;
+            pv[i] = m_values[node];
+            sx += px[i], sy += py[i], sv += pv[i];
+        }
+        FillShaded({px[0], px[1], px[2]}, {py[0], py[1], py[2]}, {pv[0], pv[1], pv[2]}, lut, Minimum(), Maximum(),
+                   v.width, v.height, buf);
+        if (n == 4)
+            FillShaded({px[0], px[2], px[3]}, {py[0], py[2], py[3]}, {pv[0], pv[2], pv[3]}, lut, Minimum(),
+                       Maximum(), v.width, v.height, buf);
+        // An element smaller than a pixel still shows.
+        const double cx = std::floor(sx / n), cy = std::floor(sy / n);
+        if (cx >= 0 && cx < v.width && cy >= 0 && cy < v.height) {
+            std::uint32_t& pixel = buf[static_cast<std::size_t>(cy) * static_cast<std::size_t>(v.width) +
+                                       static_cast<std::size_t>(cx)];
+            if (pixel == 0)
+                pixel = std::isfinite(sv) ? ColourOf(sv / n).rgba() : kNoValue;
+        }
+    });
+}
+
+void CZoMeshFieldView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QFontMetrics fm(font());
+    if (!m_mesh || m_values.empty()) {
+        p.drawText(rect(), Qt::AlignCenter, tr("No values to show"));
+        return;
+    }
+    if (m_dirty || m_image.size() != m_mapRect.size())
+        Render();
+    p.setPen(palette().color(QPalette::Text));
+    p.drawText(QRect(8, 2, width() - 16, fm.height() + 4), Qt::AlignLeft | Qt::AlignVCenter, m_title);
+    p.save();
+    p.setClipRect(m_mapRect);
+    p.drawImage(m_mapRect.topLeft(), m_image);
+    p.restore();
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(m_mapRect.adjusted(0, 0, -1, -1));
+    DrawScaleBar(p);
+    m_scale.Draw(p, QRect(0, m_mapRect.top(), width() - 8, m_mapRect.height()), QColor::fromRgba(kNoValue));
+}
+
+QRect CZoMeshFieldView::DrawScaleBar(QPainter& p) {
+    m_scaleText.clear();
+    if (m_pixel <= 0 || m_mapRect.width() < 120)
+        return {};
+    // Metres per pixel; a degree of longitude is shorter by the cosine of the latitude.
+    double metres = m_pixel;
+    if (CZoMapProjection::IsGeographical(m_projection))
+        metres *= 111320.0 * std::cos(std::clamp(m_centre.y(), -89.0, 89.0) * std::numbers::pi / 180.0);
+    const double most = metres * std::min(120, m_mapRect.width() / 4);
+    const double length = plot::NiceStepAtMost(most);
+    if (!(length > 0))
+        return {};
+    const int bar = static_cast<int>(std::lround(length / metres));
+    m_scaleText = length >= 1000 ? QStringLiteral("%1 km").arg(length / 1000) : QStringLiteral("%1 m").arg(length);
+    const QFontMetrics fm = p.fontMetrics();
+    const QRect box(m_mapRect.left() + 8, m_mapRect.bottom() - fm.height() - 22,
+                    std::max(bar, fm.horizontalAdvance(m_scaleText)) + 12, fm.height() + 16);
+    p.save();
+    p.setPen(QColor(0, 0, 0, 60));
+    p.setBrush(QColor(255, 255, 255, 210));
+    p.drawRect(box);
+    const int y = box.bottom() - 6;
+    p.setPen(QPen(Qt::black, 2));
+    p.drawLine(box.left() + 6, y, box.left() + 6 + bar, y);
+    p.drawLine(box.left() + 6, y - 4, box.left() + 6, y);
+    p.drawLine(box.left() + 6 + bar, y - 4, box.left() + 6 + bar, y);
+    p.drawText(box.left() + 6, box.top() + fm.ascent() + 2, m_scaleText);
+    p.restore();
+    return box;
+}
+
+void CZoMeshFieldView::wheelEvent(QWheelEvent* e) {
+    if (e->angleDelta().y() == 0)
+        return;
+    ZoomBy(std::pow(1.0015, e->angleDelta().y()), e->position());
+    e->accept();
+}
+
+void CZoMeshFieldView::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        m_drag = e->position().toPoint();
+        setCursor(Qt::ClosedHandCursor);
+    }
+}
+
+void CZoMeshFieldView::mouseMoveEvent(QMouseEvent* e) {
+    if (!m_drag)
+        return;
+    const QPoint at = e->position().toPoint();
+    PanBy(at - *m_drag);
+    m_drag = at;
+}
+
+void CZoMeshFieldView::mouseReleaseEvent(QMouseEvent*) {
+    m_drag.reset();
+    setCursor(Qt::OpenHandCursor);
+}
+
+void CZoMeshFieldView::mouseDoubleClickEvent(QMouseEvent*) { FitToMesh(); }
