@@ -7,6 +7,7 @@
 #include "MTOutputItemSubMassbudgetKiv.h"
 #include "datafile/ZoFileSelector.h"
 #include "fem/DomainKiv.h"
+#include "fem/NewItemPlace.h"
 #include "fem/FemEditorUtil.h"
 #include "fem/SimulationPeriodKiv.h"
 #include "mesh/MeshIndex.h"
@@ -121,8 +122,9 @@ CMTOutputItemMainKiv::CMTOutputItemMainKiv(CZoSEKivBase* parent)
     CDomainKiv* domain = Domain(this);
     if (domain && domain->MeshExist()) {
         const MeshInfo b = domain->GetMeshInfo();
-        m_points.push_back({(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2, (b.zMin + b.zMax) / 2, 1,
-                            "Point 1"});
+        NewItemPlace place;
+        PlaceOfNewItem(domain, &place);
+        m_points.push_back({place.x, place.y, place.z, 1, "Point 1"});
         m_line.xFirst = b.xMin;
         m_line.yFirst = b.yMin;
         m_line.zFirst = b.zMin;

@@ -176,3 +176,13 @@ def test_notebooks_show_a_table_and_a_picture():
     pytest.importorskip("matplotlib")
     assert "data:image/png;base64," in page
     assert mesh.plot() is not None and ts.plot() is not None
+
+
+def test_a_new_output_point_lands_inside_the_mesh():
+    s = mudsetup.open(EXAMPLE)
+    out = s.outputs[0]
+    points = out["number_of_points"] if "number_of_points" in out else None
+    assert points is not None, list(out)
+    out["number_of_points"] = points + 1
+    new = out.section(f"POINT_{points + 1}")
+    assert not [m.text for m in s.validate() if "outside" in m.text], new.text()

@@ -71,6 +71,9 @@ std::string PathArg(const py::handle& path);
 struct PathLike {
     std::string path;
 };
+// Reads the mesh the setup names, once, as the editor's map does: new items the model makes
+// are then placed inside it.
+void ReadNamedMesh(Setup& s);
 // mudsetup.open: raises as the command line reports.
 SetupPtr OpenSetup(const PathLike& path);
 

@@ -206,6 +206,9 @@ std::string SetText(const py::handle& v, const setupaccess::KeywordValue& kv) {
 
 void Set(const Section& sec, const std::string& keyword, const py::object& value) {
     const setupaccess::KeywordValue kv = KeywordOf(sec, keyword);
+    // A count may make output points, which the model places inside a mesh it has read.
+    if (keyword.rfind("number_of_", 0) == 0 || keyword == "ZoSEKivListItemCount")
+        ReadNamedMesh(*sec.s);
     std::string error;
     if (!setupaccess::Set(*sec.s->doc, kv.path, SetText(value, kv), &error))
         throw py::value_error(error);

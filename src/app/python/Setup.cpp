@@ -4,7 +4,6 @@
 
 #include "fem/BoundaryNamesKiv.h"
 #include "fem/DomainKiv.h"
-#include "mesh/MeshInterior.h"
 #include "host/SetupDocument.h"
 #include "hydro/HDSourcesKiv.h"
 #include "setupeditor/NavigationTree.h"
@@ -41,6 +40,11 @@ Message FromValidation(const CZoSEKivGlobalBase::ErrorEntry& e) {
 py::object OrNone(int value) { return value > 0 ? py::object(py::int_(value)) : py::object(py::none()); }
 
 }  // namespace
+
+void ReadNamedMesh(Setup& s) {
+    if (CDomainKiv* domain = s.doc->GetDomain(); domain && domain->MeshExist())
+        domain->NamedMesh();  // a mesh that cannot be read leaves the model's own place
+}
 
 SetupPtr OpenSetup(const PathLike& path) {
     CSetupDocument::OpenResult opened = CSetupDocument::Open(path.path);
@@ -155,21 +159,19 @@ Source Append(const Sources& list, const std::optional<std::string>& name,
     if (y)
         Coordinate(*y, "y");
     CHDSourcesKiv* sources = list.s->doc->GetSources();
-    // Placed inside the mesh where not told: the model's place, the centre of the extent,
-    // can lie on land.
-    std::optional<std::pair<double, double>> inside;
+    // The model places a new item inside the mesh once the mesh is read (the editor's map
+    // has read it): read it here too, so that a script's source lands where the editor's
+    // would.
     if (!x || !y)
-        if (CDomainKiv* domain = list.s->doc->GetDomain())
-            if (MeshPtr mesh = domain->NamedMesh())
-                inside = PointInsideMesh(*mesh);
-    // As the editor's "Add": the new source is named by the model unless told.
+        ReadNamedMesh(*list.s);
+    // As the editor's "Add": the new source is named and placed by the model unless told.
     CHDSourceItemKiv* item = sources->Append();
     if (name)
         item->SetTitle(*name);
-    if (x || inside)
-        item->X(x ? *x : inside->first);
-    if (y || inside)
-        item->Y(y ? *y : inside->second);
+    if (x)
+        item->X(*x);
+    if (y)
+        item->Y(*y);
     item->Include(include);
     sources->SetHasBeenTouched(true);
     return list.At(list.Count());
@@ -241,8 +243,8 @@ py::class_<Setup, SetupPtr> BindSetup(py::module_& m) {
              py::arg("x") = py::none(), py::arg("y") = py::none(), py::arg("include") = true,
              "Adds a source at the end, as the editor's \"Add\" does: the model names it where "
              "name is not given; where x and y are not, it is placed inside the mesh (at the "
-             "centre of the element nearest the centre of the mesh's extent, which can itself lie "
-             "on land). Returns the new source.");
+             "centre of the element nearest the centre of the mesh's extent, which itself can "
+             "lie on land). Returns the new source.");
 
     py::class_<Setup, SetupPtr> setup(m, "Setup", "An open setup: the host's data and the module.");
     setup

@@ -1,6 +1,7 @@
 #include "HDSourcesKiv.h"
 
 #include "fem/DomainKiv.h"
+#include "fem/NewItemPlace.h"
 #include "mesh/MeshIndex.h"
 #include "setupeditor/KivFields.h"
 
@@ -24,10 +25,9 @@ CHDSourceItemKiv::CHDSourceItemKiv(CZoSEKivBase* parent) : CZoSEKivBase("", "SOU
     if (auto* list = dynamic_cast<CZoSEKivListBaseInterface*>(parent))
         number = list->GetItemCount() + 1;
     m_name = FormatString("Source %d", number);
-    if (const CDomainKiv* domain = Domain(this); domain && domain->MeshExist()) {
-        const MeshInfo box = domain->GetMeshInfo();
-        m_x = (box.xMin + box.xMax) / 2;
-        m_y = (box.yMin + box.yMax) / 2;
+    if (NewItemPlace place; PlaceOfNewItem(Domain(this), &place)) {
+        m_x = place.x;
+        m_y = place.y;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 std::optional<std::pair<double, double>> PointInsideMesh(const CMesh& mesh) {
     const MeshExtent& e = mesh.Extent();
@@ -34,4 +35,18 @@ std::optional<std::pair<double, double>> PointInsideMesh(const CMesh& mesh) {
         }
     }
     return best;
+}
+
+std::optional<std::pair<double, double>> PointInsideMeshOnce(const std::shared_ptr<const CMesh>& mesh) {
+    static std::mutex lock;
+    static std::weak_ptr<const CMesh> last;
+    static std::optional<std::pair<double, double>> point;
+    if (!mesh)
+        return std::nullopt;
+    const std::lock_guard<std::mutex> hold(lock);
+    if (last.lock() != mesh) {
+        point = PointInsideMesh(*mesh);
+        last = mesh;
+    }
+    return point;
 }

@@ -3,6 +3,7 @@
 // the moment it is added.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -11,3 +12,7 @@ class CMesh;
 // The centroid of the element whose centroid lies nearest the centre of the mesh's extent
 // (an element's centroid lies inside it); nullopt for a mesh without elements.
 std::optional<std::pair<double, double>> PointInsideMesh(const CMesh& mesh);
+
+// PointInsideMesh of the mesh, worked out once per mesh: items made one after another (a
+// list read or restored) ask for it each.
+std::optional<std::pair<double, double>> PointInsideMeshOnce(const std::shared_ptr<const CMesh>& mesh);

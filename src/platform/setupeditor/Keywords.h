@@ -154,7 +154,9 @@ inline constexpr const char* kEvenSplitWhole =
 inline constexpr const char* kProjection =
     "the domain's projection where there is a mesh, else \"UTM-32\"";
 inline constexpr const char* kTimeSteps = "the simulation's number of time steps";
-inline constexpr const char* kMeshCentre = "the centre of the mesh's extent (0.0 without a mesh)";
+inline constexpr const char* kMeshCentre =
+    "inside the mesh near the centre of its extent once the mesh is read, the centre of the "
+    "extent before (0.0 without a mesh)";
 inline constexpr const char* kMeshLow = "the low corner of the mesh's extent (0.0 without a mesh)";
 inline constexpr const char* kMeshHigh = "the high corner of the mesh's extent (0.0 without a mesh)";
 inline constexpr const char* kMeshArea = "the mesh's extent widened by 1 % (0.0 without a mesh)";

@@ -265,6 +265,7 @@ TEST_F(EditorTest, BoundariesAndSourcesChangedOnTheirPagesAreFollowed) {
     doc.GetDomain()->MeshFile("estuary.2dm");
     ASSERT_TRUE(m_window->SelectPath("HYDRODYNAMIC_SOURCES"));
     Button("Add")->click();
+    const double placedY = doc.GetSources()->GetItem(3)->Y();
     sources.Tag();
     Table()->setCurrentCell(2, 0);
     Button("Move Up")->click();
@@ -275,8 +276,7 @@ TEST_F(EditorTest, BoundariesAndSourcesChangedOnTheirPagesAreFollowed) {
     Table()->item(1, 2)->setText("500000.5");
     EXPECT_EQ(doc.GetSources()->GetItem(2)->X(), 500000.5);
     Table()->item(1, 3)->setText("not a number");
-    const MeshInfo extent = doc.GetDomain()->GetMeshInfo();
-    EXPECT_EQ(doc.GetSources()->GetItem(2)->Y(), (extent.yMin + extent.yMax) / 2);
+    EXPECT_EQ(doc.GetSources()->GetItem(2)->Y(), placedY);
 
     // The module's own lists, where they exist, appear in the tree under the new names.
     if (doc.GetImportantNode("MudTransportBoundaryConditions")) {
