@@ -271,7 +271,7 @@ void CFemInDataDlg::OnNew() {
         return;
     }
     CFemInDataFile* file = m_data->QrdData();
-    file->FileName(path.toStdString());
+    file->FileName(CZoFileSelector(m_data).StoredName(path.toStdString()));
     file->ItemNumbers({1});
     file->ItemName(m_data->GetTitle());
     Changed();
