@@ -12,6 +12,7 @@
 #include "widgets/ZoFileSelectorDlg.h"
 #include "widgets/ZoNumberEdit.h"
 #include "widgets/ZoPrompts.h"
+#include "widgets/ZoSeriesFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -47,7 +49,8 @@ CMTDredgingItemsDlg::CMTDredgingItemsDlg(QWidget* parent)
       m_initialUnit(new QLabel(this)), m_maximumUnit(new QLabel(this)),
       m_fractions(new CMTDredgingFractionGrid(this)), m_projection(new QComboBox(this)),
       m_fileName(new QLineEdit(this)), m_select(new QPushButton("Select ...", this)),
-      m_view(new QPushButton("View ...", this)) {
+      m_view(new QPushButton("View ...", this)), m_new(new QPushButton("New ...", this)),
+      m_edit(new QPushButton("Edit ...", this)) {
     HelpID(5049);
     m_spill->setObjectName("spillType");
     m_spillLabel->setObjectName("spillTypeLabel");
@@ -68,6 +71,10 @@ CMTDredgingItemsDlg::CMTDredgingItemsDlg(QWidget* parent)
     m_projection->setToolTip("The projection of the x and y of the data file");
     m_select->setToolTip("Choose the time series and its items x, y, rate of dredged mass and spill");
     m_view->setToolTip("Show the time series");
+    m_new->setObjectName("new");
+    m_new->setToolTip("Make the time series in a table: paste it from a spreadsheet or type it");
+    m_edit->setObjectName("edit");
+    m_edit->setToolTip("Change the values of the time series in a table");
 
     for (int i = 0; i < kSpillTypes; ++i) {
         m_spill->addItem(kSpillTexts[i], i + 1);
@@ -118,6 +125,8 @@ CMTDredgingItemsDlg::CMTDredgingItemsDlg(QWidget* parent)
     for (int i = 0; i < 4; ++i)
         fileLayout->addWidget(m_items[static_cast<std::size_t>(i)], 1 + i / 2, i % 2);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_new);
+    buttons->addWidget(m_edit);
     buttons->addWidget(m_select);
     buttons->addWidget(m_view);
     // The track drawn in a GIS: the line's vertices become x and y, step by step.
@@ -162,6 +171,8 @@ CMTDredgingItemsDlg::CMTDredgingItemsDlg(QWidget* parent)
             &CMTDredgingItemsDlg::StoreProjection);
     connect(m_select, &QPushButton::clicked, this, &CMTDredgingItemsDlg::OnSelect);
     connect(m_view, &QPushButton::clicked, this, &CMTDredgingItemsDlg::OnView);
+    connect(m_new, &QPushButton::clicked, this, &CMTDredgingItemsDlg::OnNew);
+    connect(m_edit, &QPushButton::clicked, this, &CMTDredgingItemsDlg::OnEdit);
 }
 
 CMTDredgingItemsKiv* CMTDredgingItemsDlg::Dredger() const { return Section<CMTDredgingItemsKiv>(); }
@@ -236,6 +247,7 @@ void CMTDredgingItemsDlg::ShowItems() {
     for (int i = 0; i < 4; ++i)
         m_items[static_cast<std::size_t>(i)]->setText("Item:   " + Q(file->ItemName(i + 1)));
     m_view->setEnabled(!file->FileName().empty());
+    m_edit->setEnabled(!file->FileName().empty());
 }
 
 void CMTDredgingItemsDlg::StoreProjection() {
@@ -285,4 +297,40 @@ void CMTDredgingItemsDlg::OnView() {
     CFemBase::OpenDataFile(this, file->FileName(),
                            {file->ItemNumber(1), file->ItemNumber(2), file->ItemNumber(3),
                             file->ItemNumber(4)});
+}
+
+// A column per item the dredger reads; the new file then gives them in order, in one change.
+void CMTDredgingItemsDlg::OnNew() {
+    CMTDredgingItemsKiv* d = Dredger();
+    if (!d)
+        return;
+    CMTDredgingFile* file = d->DataFile();
+    CZoFileSelector selector = file->MakeFileSelector();
+    QPointer<CMTDredgingItemsDlg> self(this);
+    const CString name = ZoNewSeriesFile(selector, this);
+    if (name.empty() || !self)
+        return;
+    file->FileName(name);
+    selector.SetFileName(name);
+    for (int i = 1; i <= CMTDredgingFile::kItemCount; ++i) {
+        file->ItemNumber(i, i);
+        file->ItemName(i, selector.GetNameOfItem(i));
+    }
+    ShowItems();
+    UpdateDoc(kHintValueChanged);
+    if (self)
+        ZoCheckNamedSeries(file->MakeFileSelector(), file->FileName(), file->ItemNumber(), this);
+}
+
+void CMTDredgingItemsDlg::OnEdit() {
+    CMTDredgingItemsKiv* d = Dredger();
+    if (!d || d->DataFile()->FileName().empty())
+        return;
+    CMTDredgingFile* file = d->DataFile();
+    QPointer<CMTDredgingItemsDlg> self(this);
+    if (!ZoEditSeriesFile(file->MakeFileSelector(), file->FileName(), this) || !self)
+        return;
+    UpdateDoc(kHintValueChanged);
+    if (self)
+        ZoCheckNamedSeries(file->MakeFileSelector(), file->FileName(), file->ItemNumber(), this);
 }

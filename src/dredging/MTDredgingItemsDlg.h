@@ -38,10 +38,15 @@ public:
     QLineEdit* ItemEdit(int index) const { return m_items[static_cast<std::size_t>(index)]; }
     QPushButton* SelectButton() const { return m_select; }
     QPushButton* ViewButton() const { return m_view; }
+    // The time series made in a table, or the named one changed there.
+    QPushButton* NewButton() const { return m_new; }
+    QPushButton* EditButton() const { return m_edit; }
     CMTDredgingMapDlg* MapPage() const { return m_map; }
 
     void OnSelect();
     void OnView();
+    void OnNew();
+    void OnEdit();
 
 private:
     CMTDredgingItemsKiv* Dredger() const;
@@ -61,6 +66,8 @@ private:
     std::array<QLineEdit*, 4> m_items;
     QPushButton* m_select;
     QPushButton* m_view;
+    QPushButton* m_new;
+    QPushButton* m_edit;
     CMTDredgingMapDlg* m_map = nullptr;
     QVBoxLayout* m_layout;
 };

@@ -6,6 +6,7 @@
 #include "widgets/ZoFileSelectorDlg.h"
 #include "widgets/ZoNumberEdit.h"
 #include "widgets/ZoSEDlgBase.h"
+#include "widgets/ZoSeriesFile.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -50,6 +51,8 @@ CMTWaveFieldDlg::CMTWaveFieldDlg(CMTWaveFieldKiv* field, CZoSEDlgBase* owner, QW
     }
     m_select = new QPushButton("Select ...", group);
     m_view = new QPushButton("View ...", group);
+    m_new = new QPushButton("New ...", group);
+    m_edit = new QPushButton("Edit ...", group);
     m_softStartLabel = new QLabel("Soft start interval", group);
     m_softStart = Edit(field, "soft_time_interval", group);
     m_softStartUnit = new QLabel(group);
@@ -62,6 +65,10 @@ CMTWaveFieldDlg::CMTWaveFieldDlg(CMTWaveFieldKiv* field, CZoSEDlgBase* owner, QW
     m_fileName->setObjectName("fileName");
     m_select->setObjectName("select");
     m_view->setObjectName("view");
+    m_new->setObjectName("new");
+    m_new->setToolTip("Make a time series of height, period and direction in a table");
+    m_edit->setObjectName("edit");
+    m_edit->setToolTip("Change the values of the time series in a table");
     m_softStart->setObjectName("softStartInterval");
     m_heightLabel->setBuddy(m_height);
     m_periodLabel->setBuddy(m_period);
@@ -89,6 +96,8 @@ CMTWaveFieldDlg::CMTWaveFieldDlg(CMTWaveFieldKiv* field, CZoSEDlgBase* owner, QW
     ++row;
     for (QLineEdit* item : m_items)
         grid->addWidget(item, row++, 1, 1, 2);
+    grid->addWidget(m_new, row - 3, 3);
+    grid->addWidget(m_edit, row - 2, 3);
     grid->addWidget(m_view, row - 1, 3);
     grid->addWidget(m_softStartLabel, row, 0);
     grid->addWidget(m_softStart, row, 1);
@@ -114,6 +123,8 @@ CMTWaveFieldDlg::CMTWaveFieldDlg(CMTWaveFieldKiv* field, CZoSEDlgBase* owner, QW
     connect(m_fileName, &QLineEdit::editingFinished, this, &CMTWaveFieldDlg::OnFileNameEdited);
     connect(m_select, &QPushButton::clicked, this, &CMTWaveFieldDlg::OnSelect);
     connect(m_view, &QPushButton::clicked, this, &CMTWaveFieldDlg::OnView);
+    connect(m_new, &QPushButton::clicked, this, &CMTWaveFieldDlg::OnNew);
+    connect(m_edit, &QPushButton::clicked, this, &CMTWaveFieldDlg::OnEdit);
 }
 
 QLineEdit* CMTWaveFieldDlg::ItemEdit(int index) const {
@@ -181,6 +192,10 @@ void CMTWaveFieldDlg::RefreshControls() {
     // Only a file that is there and will do can be viewed.
     m_view->setEnabled(fromFile && !m_field->File()->FileName().empty() &&
                        m_field->File()->CheckFile());
+    // Tables make time series: a field constant in the domain only.
+    const bool inTime = m_format->currentIndex() == 1;
+    m_new->setEnabled(inTime);
+    m_edit->setEnabled(inTime && m_view->isEnabled());
 }
 
 void CMTWaveFieldDlg::Changed() {
@@ -229,4 +244,55 @@ void CMTWaveFieldDlg::OnView() {
     if (!m_owner || file->FileName().empty())
         return;
     CFemBase::OpenDataFile(m_owner, file->FileName(), file->ItemNumber());
+}
+
+namespace {
+// The declared ranges of height, period and direction for the columns the field reads.
+CZoSeriesTableDlg::Check RangesOf(CMTWaveFieldKiv* field, const std::vector<int>& itemNumbers) {
+    static const char* const kKeywords[] = {"wave_height", "wave_period", "wave_direction"};
+    std::vector<std::string> ranges;
+    for (std::size_t k = 0; k < itemNumbers.size() && k < 3; ++k) {
+        const int n = itemNumbers[k];
+        if (n < 1)
+            continue;
+        if (n > static_cast<int>(ranges.size()))
+            ranges.resize(static_cast<std::size_t>(n));
+        ranges[static_cast<std::size_t>(n - 1)] = ZoDeclaredRange(field, kKeywords[k]);
+    }
+    return ZoRangeCheck(std::move(ranges));
+}
+}  // namespace
+
+void CMTWaveFieldDlg::OnNew() {
+    CMTWaveFieldFile* file = m_field->File();
+    CZoFileSelector selector = file->MakeFileSelector();
+    QPointer<CMTWaveFieldDlg> self(this);
+    const CString name = ZoNewSeriesFile(selector, this, RangesOf(m_field, {1, 2, 3}));
+    if (name.empty() || !self)
+        return;
+    file->FileName(name);
+    file->SetNoItems(0);
+    file->SetNoItems(CMTWaveFieldFile::kItems);
+    selector.SetFileName(name);
+    for (int i = 1; i <= CMTWaveFieldFile::kItems; ++i)
+        file->ItemName(i, selector.GetNameOfItem(i));
+    Changed();
+    if (!self)
+        return;
+    SetData();
+    ZoCheckNamedSeries(file->MakeFileSelector(), file->FileName(), file->ItemNumber(), this);
+}
+
+void CMTWaveFieldDlg::OnEdit() {
+    CMTWaveFieldFile* file = m_field->File();
+    QPointer<CMTWaveFieldDlg> self(this);
+    if (!ZoEditSeriesFile(file->MakeFileSelector(), file->FileName(), this,
+                          RangesOf(m_field, file->ItemNumber())) ||
+        !self)
+        return;
+    Changed();
+    if (!self)
+        return;
+    SetData();
+    ZoCheckNamedSeries(file->MakeFileSelector(), file->FileName(), file->ItemNumber(), this);
 }

@@ -44,6 +44,9 @@ public:
     QLineEdit* ItemEdit(int index) const;  // 1 to 3
     QPushButton* SelectButton() const { return m_select; }
     QPushButton* ViewButton() const { return m_view; }
+    // A time series of height, period and direction made in a table, or the named one changed.
+    QPushButton* NewButton() const { return m_new; }
+    QPushButton* EditButton() const { return m_edit; }
     CZoNumberEdit* SoftStartEdit() const { return m_softStart; }
 
 private:
@@ -52,6 +55,8 @@ private:
     void OnFileNameEdited();
     void OnSelect();
     void OnView();
+    void OnNew();
+    void OnEdit();
     void RefreshControls();
 
     CMTWaveFieldKiv* m_field;
@@ -71,6 +76,8 @@ private:
     std::array<QLineEdit*, 3> m_items{};
     QPushButton* m_select;
     QPushButton* m_view;
+    QPushButton* m_new;
+    QPushButton* m_edit;
     QLabel* m_softStartLabel;
     CZoNumberEdit* m_softStart;
     QLabel* m_softStartUnit;

@@ -10,6 +10,9 @@
 #include "conditions/MTSourceItemGrid.h"
 #include "conditions/MTSourceItemSubDlg.h"
 #include "watercolumn/WaterColumnUiTestSupport.h"
+#include "fem/SimulationPeriodKiv.h"
+#include "plot/ZoSeriesTableDlg.h"
+#include "support/TestFolder.h"
 #include "widgets/FemInDataDlg.h"
 #include "widgets/HDSourceGisPropSheet.h"
 #include "widgets/ZoDataViewerDlg.h"
@@ -511,4 +514,82 @@ TEST_F(DialogTest, BoundaryMapClickHighlightsAndEditListsTheFractions) {
                                   "Sea boundary: Fraction 3"}));
     map->OnEditCommand(edit->actions().at(2));
     EXPECT_EQ(host.selected, (std::vector<CZoSEKivBase*>{bc->GetItem(1)->GetItem(2)}));
+}
+
+// "New ..." beside a boundary value: a column for the value, checked as the value is; the file
+// written where the user chooses and named in one change; the simulation period checked at
+// once. "Edit ..." writes the file again in place.
+TEST_F(DialogTest, BoundaryValueMakesItsTimeSeriesInATable) {
+    const testsupport::TestFolder folder;
+    auto doc = NewSetup(1, 1, 1);
+    doc->GetPeriod()->StartTime("2024-04-03 00:00:00");
+    doc->GetPeriod()->TimeStepCount(12);
+    doc->GetPeriod()->TimeStepInterval(600.0);  // to 02:00
+    CMTBoundaryConditionsComponentItemKiv* item = MTBoundaryConditions(doc->Module())->GetItem(1)->GetItem(1);
+    item->Type(1);
+    auto dlg = OpenDialog(item, host);
+    auto* form = dynamic_cast<CMTBoundaryConditionsComponentItemDlg*>(dlg.get());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->NewButton()->text(), "New ...");
+    EXPECT_EQ(form->EditButton()->text(), "Edit ...");
+    EXPECT_FALSE(form->NewButton()->isEnabled());  // a constant takes no file
+    Choose(form->FormatBox(), "Varying in time");
+    EXPECT_TRUE(form->NewButton()->isEnabled());
+    EXPECT_FALSE(form->EditButton()->isEnabled());  // no file yet
+    host.Clear();
+
+    int shown = 0;
+    const ZoSeriesTableHook previous = ZoSetSeriesTableHook([&](CZoSeriesTableDlg& table) {
+        ++shown;
+        if (shown == 1) {
+            EXPECT_EQ(table.Items().size(), 1u);
+            EXPECT_EQ(table.Items()[0].unitType, 100403);
+            EXPECT_EQ(table.Items()[0].unit, "kg/m^3");
+            // A concentration is not negative; a spreadsheet's decimal commas and day-first dates are.
+            EXPECT_FALSE(table.Paste("03.04.2024 00:00;0,05\n03.04.2024 01:00;-0,07\n"));
+            EXPECT_TRUE(table.Note()->text().contains("-0.07 is outside the range >= 0"))
+                << table.Note()->text().toStdString();
+            EXPECT_TRUE(table.Paste("03.04.2024 00:00;0,05\n03.04.2024 01:00;0,07\n"));
+        } else {
+            EXPECT_TRUE(table.Paste("2024-04-03 00:00\t0.05\n2024-04-03 01:00\t0.07\n2024-04-03 02:00\t0.06\n"));
+        }
+        return int(QDialog::Accepted);
+    });
+    const std::string file = (folder.Dir() / "sea mud.qrd0").string();
+    {
+        FileChooserStub chooser(QString::fromStdString(file));
+        MessageRecorder messages;
+        QTest::mouseClick(form->NewButton(), Qt::LeftButton);
+        EXPECT_EQ(chooser.Calls(), 1);
+        // Saved and named, and at once told that an hour does not cover two.
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_TRUE(messages.Messages()[0].contains("does not cover the simulation period"))
+            << messages.Messages()[0].toStdString();
+    }
+    EXPECT_EQ(item->QrdData()->FileName(), file);
+    EXPECT_EQ(item->QrdData()->ItemNumbers(), std::vector<int>{1});
+    EXPECT_EQ(host.hints, std::vector<int>{1});  // one change: one undo step
+    EXPECT_TRUE(form->EditButton()->isEnabled());
+    CString why;
+    EXPECT_FALSE(item->CheckFile(&why));
+
+    // Edit: the longer series covers the period; nothing to say.
+    {
+        MessageRecorder messages;
+        QTest::mouseClick(form->EditButton(), Qt::LeftButton);
+        EXPECT_TRUE(messages.Messages().empty());
+    }
+    ZoSetSeriesTableHook(previous);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(host.hints, (std::vector<int>{1, 1}));
+    EXPECT_TRUE(item->CheckFile(&why)) << why;
+    datafile::Header h;
+    datafile::ValuesRequest all;
+    all.all = true;
+    const datafile::ValuesResult v = datafile::ReadValues(file, all, &h);
+    ASSERT_FALSE(v.error) << v.error->ToString();
+    EXPECT_EQ(h.time.start, *datafile::ParseDateTime("2024-04-03 00:00"));
+    EXPECT_EQ(h.time.step, 3600);
+    EXPECT_EQ(v.values, (std::vector<double>{0.05, 0.07, 0.06}));
+    EXPECT_EQ(h.items.at(0).unit, "kg/m^3");
 }

@@ -11,6 +11,9 @@
 #include "fem/DomainKiv.h"
 #include "fem/UnitUtil.h"
 #include "support/UiTestSupport.h"
+#include "plot/ZoSeriesTableDlg.h"
+#include "support/TestFolder.h"
+#include "widgets/FemInDataDlg.h"
 #include "widgets/ZoDataViewerDlg.h"
 #include "widgets/ZoFileSelectorDlg.h"
 #include "widgets/ZoNumberEdit.h"
@@ -423,4 +426,38 @@ TEST_F(DredgingPage, TracksAreDrawnOnTheMapAndAClickSelectsTheirRow) {
     ASSERT_NE(dredgerPage, nullptr);
     CMTDredgingMapDlg* ownMap = dredgerPage->MapPage();
     EXPECT_EQ(ownMap->Map()->Overlay(ownMap->TrackOverlay()).selected, 1);
+}
+
+// "New ...": the table's columns are the dredger's four requests with their quantities; the
+// file's items become the dredger's, in order, in one change.
+TEST_F(DredgerPage, NewMakesTheTrackSeriesInATableWithAColumnPerItem) {
+    const testsupport::TestFolder dir;
+    Open();
+    EXPECT_FALSE(page->EditButton()->isEnabled());
+    const ZoSeriesTableHook previous = ZoSetSeriesTableHook([&](CZoSeriesTableDlg& table) {
+        std::vector<std::string> names;
+        for (const datafile::Item& it : table.Items())
+            names.push_back(it.name);
+        EXPECT_EQ(names, (std::vector<std::string>{"x-coordinate", "y-coordinate", "rate of dredged mass", "spill"}));
+        EXPECT_EQ(table.Items()[2].unitType, 100195);
+        EXPECT_TRUE(table.Paste("2021-06-01 00:00\t1000\t2000\t5\t0,1\n2021-06-01 01:00\t1100\t2100\t5\t0,2\n"));
+        return int(QDialog::Accepted);
+    });
+    const std::string file = (dir.Dir() / "track.qrd0").string();
+    {
+        FileChooserStub chooser(QString::fromStdString(file));
+        MessageRecorder messages;
+        QTest::mouseClick(page->NewButton(), Qt::LeftButton);
+        EXPECT_TRUE(messages.Messages().empty());  // the file will do
+    }
+    ZoSetSeriesTableHook(previous);
+    EXPECT_EQ(dredger->DataFile()->FileName(), file);
+    EXPECT_EQ(dredger->DataFile()->ItemNumber(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(dredger->DataFile()->ItemName(4), "spill");
+    EXPECT_EQ(host.hints, (std::vector<int>{1}));
+    EXPECT_TRUE(page->EditButton()->isEnabled());
+    std::vector<double> x, y;
+    CString why;
+    ASSERT_TRUE(dredger->DataFile()->ReadTrack(x, y, &why)) << why;
+    EXPECT_EQ(x, (std::vector<double>{1000, 1100}));
 }

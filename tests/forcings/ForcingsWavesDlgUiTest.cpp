@@ -7,6 +7,9 @@
 #include "forcings/ForcingsWavesDlg.h"
 #include "forcings/MTWaveFieldDlg.h"
 #include "forcings/MTWaveFieldFile.h"
+#include "fem/SimulationPeriodKiv.h"
+#include "plot/ZoSeriesTableDlg.h"
+#include "widgets/FemInDataDlg.h"
 #include "widgets/ZoDataViewerDlg.h"
 #include "widgets/ZoFileSelectorDlg.h"
 #include "widgets/ZoNumberEdit.h"
@@ -427,4 +430,42 @@ TEST(ForcingsWaveDBGrid, FileNamesAreTypedTrimmedOrSelected) {
     EXPECT_EQ(bedtest::RowTexts(grid, 1)[4], grid2d);
     EXPECT_EQ(host.hints, (std::vector<int>{1}));
     EXPECT_EQ(Database(doc)->GetItem(1)->File()->CheckFile(), true);
+}
+
+// "New ..." of a field varying in time: height, period and direction as the table's columns,
+// the file named with its three items in one change and checked against the period at once.
+TEST(MTWaveFieldDlg, NewMakesTheSeriesOfHeightPeriodAndDirectionInATable) {
+    const testsupport::TestFolder folder;
+    CSetupDocument doc;
+    doc.GetPeriod()->TimeStepCount(4);
+    doc.GetPeriod()->TimeStepInterval(3600.0);  // 2000-01-01 00:00 to 04:00
+    Waves(doc)->WaveType(1);
+    CRecordingHost host;
+    auto dlg = OpenDialog(Waves(doc), host);
+    CMTWaveFieldDlg* f = Form(dlg)->WaveFieldForm();
+    EXPECT_FALSE(f->NewButton()->isEnabled());
+    Choose(f->FormatBox(), "Varying in time, constant in domain");
+    EXPECT_TRUE(f->NewButton()->isEnabled());
+    EXPECT_FALSE(f->EditButton()->isEnabled());
+    host.Clear();
+    const ZoSeriesTableHook previous = ZoSetSeriesTableHook([&](CZoSeriesTableDlg& table) {
+        EXPECT_EQ(table.Items().size(), 3u);
+        EXPECT_EQ(table.Items()[0].name, "Wave height");
+        EXPECT_EQ(table.Items()[1].unitType, 100085);
+        EXPECT_TRUE(table.Paste("2000-01-01 00:00;1,5;6;270\n2000-01-01 02:00;2;7;280\n"));
+        return int(QDialog::Accepted);
+    });
+    const std::string file = (folder.Dir() / "mouth.qrd0").string();
+    {
+        FileChooserStub chooser(QString::fromStdString(file));
+        MessageRecorder messages;
+        QTest::mouseClick(f->NewButton(), Qt::LeftButton);
+        ASSERT_EQ(messages.Messages().size(), 1u);  // two hours of four
+        EXPECT_TRUE(messages.Messages()[0].contains("does not cover the simulation period"));
+    }
+    ZoSetSeriesTableHook(previous);
+    EXPECT_EQ(Field(doc)->File()->FileName(), file);
+    EXPECT_EQ(Field(doc)->File()->ItemNumber(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Field(doc)->File()->ItemName(3), "Wave direction");
+    EXPECT_EQ(host.hints, (std::vector<int>{1}));
 }

@@ -104,6 +104,24 @@ def test_written_datafiles_are_those_of_datafile_new(cli):
     assert np.array_equal(d.values[:, :, 0], values)
 
 
+def test_series_from_a_spreadsheets_csv_is_that_of_datafile_new(cli):
+    pathlib.Path("sea.csv").write_text("Datum;SSC\n03/04/2024 00:00;0,05\n03/04/2024 01:00;0,07\n"
+                                       "03/04/2024 02:30;0,06\n")
+    assert cli("datafile", "new", "qrd0", "--item", "ssc:Concentration", "--from", "sea.csv",
+               "--step", "1800", "-o", "cli.qrd0")[0] == 0
+    notes = mudsetup.write_series_from_csv("py.qrd0", "sea.csv", items=[("ssc", "Concentration")], step=1800)
+    assert pathlib.Path("py.qrd0").read_bytes() == pathlib.Path("cli.qrd0").read_bytes()
+    assert len(notes) == 2 and "interpolated" in notes[1]
+    d = mudsetup.read_datafile("py.qrd0")
+    assert (d.start, d.steps) == ("2024-04-03 00:00:00", 6)
+    np.testing.assert_allclose(d.values[:, 0, 0], [0.05, 0.06, 0.07, 0.0666666666, 0.0633333333, 0.06])
+
+    pathlib.Path("bad.csv").write_text("03/04/2024 00:00;0,05\n03/04/2024 01:00;x\n")
+    with pytest.raises(ValueError, match=r"bad.csv: row 2, column 2: \"x\" is not a number"):
+        mudsetup.write_series_from_csv("bad.qrd0", "bad.csv", items=[("ssc", "Concentration")])
+    assert not pathlib.Path("bad.qrd0").exists()
+
+
 def test_grids_and_mesh_data_take_their_layout():
     field = np.arange(2 * 3 * 2, dtype=float).reshape(2, 1, 6)
     mudsetup.write_datafile("g.qrd2", items=[mudsetup.Item("ssc", "Concentration")],

@@ -3,6 +3,7 @@
 #include "Json.h"
 
 #include "datafile/DataFile.h"
+#include "datafile/SeriesPaste.h"
 #include "fem/UnitUtil.h"
 #include "fileio/GuardedFile.h"
 
@@ -36,7 +37,8 @@ const char* const kInfoHelp =
     "--json prints one JSON document instead, errors included (docs/json.md).\n";
 const char* const kNewHelp =
     "usage: mudsetup datafile new KIND --item NAME:UNITTYPE[:UNIT] ... --start TIME --step SECONDS\n"
-    "                             [--steps N] [LAYOUT] [--title TEXT] [--from CSV] -o FILE\n"
+    "                             [--steps N] [LAYOUT] [--title TEXT] [--from CSV]\n"
+    "                             [--dates day-first|month-first] -o FILE\n"
     "Writes a data file. KIND: qrd0 (time series), qrd1 (line series), qrd2 (2D grid),\n"
     "qrdu (mesh data), or the older kx0 and kx2.\n"
     "  --item NAME:UNITTYPE[:UNIT]  one per item, in order; UNITTYPE is a unit-type code or\n"
@@ -52,6 +54,16 @@ const char* const kNewHelp =
     "                               is a heading, and a heading whose first cell is \"time\"\n"
     "                               makes the first column the times (then --start and\n"
     "                               --step may be left out). Without --from every value is 0.\n"
+    "                               A time series (qrd0) whose rows start with dates is read\n"
+    "                               as the editor's time-series table takes a paste: tab,\n"
+    "                               semicolon or comma separated, a decimal comma where the\n"
+    "                               separator is not one, ISO, day-first or month-first\n"
+    "                               dates, a bad cell refused at its row and column; with\n"
+    "                               --step the times need not keep it: the values at the\n"
+    "                               steps from the first time are interpolated linearly,\n"
+    "                               with a note on standard error.\n"
+    "  --dates day-first|month-first how to read dates such as 03/04/2024 (else as the\n"
+    "                               dates tell, day first where they read both ways, noted)\n"
     "  -o FILE                      the file to write (- for standard output)\n";
 
 struct NewOptions {
@@ -65,6 +77,7 @@ struct NewOptions {
     long long nodes = 0, elements = 0;
     std::string title;
     std::string from;
+    std::string dates;
     std::string output;
 };
 
@@ -190,6 +203,51 @@ std::optional<int> CheckCsv(const std::string& path, std::size_t perRow, std::in
     return std::nullopt;
 }
 
+// Whether a CSV file's rows start with dates, from its beginning.
+std::optional<int> RowsStartWithDates(const std::string& path, bool& dated) {
+    fileio::InFile file;
+    if (const auto failure = file.Open(path, fileio::kCsvFiles))
+        return Fail(path + ": " + failure->Text());
+    std::string head(64 * 1024, '\0');
+    const std::ptrdiff_t n = file.Read(head.data(), head.size());
+    if (n < 0)
+        return Fail(path + ": cannot be read");
+    head.resize(static_cast<std::size_t>(n));
+    dated = datafile::StartsWithDates(head);
+    return std::nullopt;
+}
+
+// A time series from rows read as the table takes a paste, at the step asked for.
+int NewSeriesFromRows(const NewOptions& o, datafile::Header h, std::optional<std::int64_t> start,
+                      std::optional<double> step) {
+    std::string text;
+    if (const auto failure = fileio::ReadWholeFile(o.from, fileio::kCsvFiles, text))
+        return Fail(o.from + ": " + failure->Text());
+    datafile::RowsToSeriesOptions options;
+    options.start = start;
+    options.step = step;
+    options.steps = o.steps;
+    if (!o.dates.empty())
+        options.order = o.dates == "month-first" ? datafile::DateOrder::kMonthFirst : datafile::DateOrder::kDayFirst;
+    datafile::RowsToSeries made = datafile::MakeSeriesFromRows(text, o.from, h.items, options);
+    text = std::string();
+    if (made.error)
+        return Fail(*made.error);
+    made.header.title = h.title;
+    made.header.kindWord = h.kindWord;
+    if (const std::string problem = datafile::CheckHeader(made.header); !problem.empty())
+        return Fail(problem);
+    for (const std::string& note : made.notes)
+        std::cerr << "note: " << note << "\n";
+    std::string error;
+    if (o.output == "-") {
+        return PrintStdout(datafile::FormatDataFile(made.header, made.values)) ? kExitOk : kExitError;
+    }
+    if (!datafile::WriteDataFile(o.output, made.header, made.values, &error))
+        return Fail(error);
+    return kExitOk;
+}
+
 int New(const NewOptions& o) {
     const auto kind = datafile::KindFromWord(o.kind);
     if (!kind)
@@ -273,6 +331,16 @@ int New(const NewOptions& o) {
         step = Number(o.step);
         if (!step || !(*step > 0) || !std::isfinite(*step))
             return Fail("--step " + o.step + ": expected a number of seconds above 0");
+    }
+
+    if (!o.dates.empty() && (*kind != datafile::Kind::TimeSeries || o.from.empty()))
+        return Fail("--dates belongs to a time series (qrd0, kx0) read --from a CSV file");
+    if (*kind == datafile::Kind::TimeSeries && !o.from.empty()) {
+        bool dated = false;
+        if (auto e = RowsStartWithDates(o.from, dated))
+            return *e;
+        if (dated)
+            return NewSeriesFromRows(o, std::move(h), start, step);
     }
 
     std::int64_t steps = o.steps;
@@ -527,6 +595,7 @@ void AddDatafileCommands(CLI::App& app, int& status) {
     cmdNew->add_option("--elements", opts->elements)->check(CLI::Range(1LL, static_cast<long long>(datafile::kMaxValuesPerStep)));
     cmdNew->add_option("--title", opts->title);
     cmdNew->add_option("--from", opts->from);
+    cmdNew->add_option("--dates", opts->dates)->check(CLI::IsMember({"day-first", "month-first"}));
     cmdNew->add_option("-o", opts->output)->required()->check(NotEmptyFile());
     cmdNew->callback([opts, &status] { status = New(*opts); });
 }

@@ -3,6 +3,8 @@
 #include "Binding.h"
 
 #include "datafile/DataFile.h"
+#include "datafile/SeriesPaste.h"
+#include "fileio/GuardedFile.h"
 #include "fem/UnitUtil.h"
 #include "mesh/MeshReader.h"
 
@@ -231,6 +233,47 @@ void WriteDataFile(const PathLike& path, const std::vector<py::object>& items,
         Raise(error, file, 0, 0, true);
 }
 
+// As `mudsetup datafile new qrd0 --from CSV`: rows read by the rules of the table's paste.
+std::vector<std::string> WriteSeriesFromCsv(const PathLike& path, const PathLike& csv,
+                                            const std::vector<py::object>& items,
+                                            const std::optional<double>& step, const py::object& start,
+                                            const std::optional<std::string>& dates, const std::string& title) {
+    const std::string& file = path.path;
+    if (const std::optional<datafile::Kind> k = datafile::KindFromExtension(file);
+        k && *k != datafile::Kind::TimeSeries)
+        throw py::value_error(file + ": the name ends in the extension of a " + datafile::KindName(*k) +
+                              ", not of a time series");
+    std::vector<datafile::Item> columns;
+    for (const py::object& item : items)
+        columns.push_back(ItemArg(item));
+    datafile::RowsToSeriesOptions options;
+    if (step) {
+        if (!(*step > 0) || !std::isfinite(*step))
+            throw py::value_error("step: expected a number of seconds above 0");
+        options.step = *step;
+    }
+    if (!start.is_none())
+        options.start = StartArg(start);
+    if (dates) {
+        if (*dates != "day-first" && *dates != "month-first")
+            throw py::value_error("dates is \"day-first\" or \"month-first\", not \"" + *dates + "\"");
+        options.order = *dates == "day-first" ? datafile::DateOrder::kDayFirst : datafile::DateOrder::kMonthFirst;
+    }
+    std::string text;
+    if (const auto failure = fileio::ReadWholeFile(csv.path, fileio::kCsvFiles, text))
+        Raise(csv.path + ": " + failure->Text(), csv.path, 0, 0, true);
+    datafile::RowsToSeries made = datafile::MakeSeriesFromRows(text, csv.path, columns, options);
+    if (made.error)
+        throw py::value_error(*made.error);
+    made.header.title = title;
+    if (const std::string problem = datafile::CheckHeader(made.header); !problem.empty())
+        throw py::value_error(problem);
+    std::string error;
+    if (!datafile::WriteDataFile(file, made.header, made.values, &error))
+        Raise(error, file, 0, 0, true);
+    return made.notes;
+}
+
 }  // namespace
 
 void BindFiles(py::module_& m) {
@@ -341,6 +384,17 @@ void BindFiles(py::module_& m) {
           "is what they fill). The kind is the name's extension unless given; points (qrd1), "
           "grid=(columns, rows) with origin and cell_size (qrd2), nodes or elements (qrdu) "
           "give where a step's values lie.");
+    m.def("write_series_from_csv", &WriteSeriesFromCsv, py::arg("path"), py::arg("csv"), py::kw_only(),
+          py::arg("items"), py::arg("step") = py::none(), py::arg("start") = py::none(),
+          py::arg("dates") = py::none(), py::arg("title") = "",
+          "Writes a time series atomically from a CSV file as `mudsetup datafile new qrd0 --from "
+          "CSV` does: rows of a date and a value per item, tab, semicolon or comma separated, a "
+          "decimal comma where the separator is not one, ISO, day-first or month-first dates "
+          "(dates=\"day-first\" or \"month-first\" where they read both ways). With step "
+          "(seconds) the values at the steps from the first time are interpolated linearly; "
+          "without it the rows must keep their own. start, when given, must be the first time. "
+          "Raises ValueError with the row and column of a bad cell; returns the notes (dates "
+          "read in a chosen order, values interpolated).");
 }
 
 }  // namespace mudpy

@@ -279,4 +279,83 @@ ResampledSeries ResampleToStep(const std::vector<std::int64_t>& times, const std
     return r;
 }
 
+bool StartsWithDates(std::string_view text) {
+    const char separator = text.find('\t') != std::string_view::npos  ? '\t'
+                           : text.find(';') != std::string_view::npos ? ';'
+                                                                      : ',';
+    int looked = 0;
+    for (std::size_t at = 0; at < text.size() && looked < 2;) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (Trim(line).empty())
+            continue;
+        ++looked;
+        const std::string_view first = Cell(line.substr(0, line.find(separator)));
+        if (ParseSeriesTime(first, DateOrder::kDayFirst) || ParseSeriesTime(first, DateOrder::kMonthFirst))
+            return true;
+    }
+    return false;
+}
+
+void MakeSeriesFile(const std::vector<Item>& items, const ResampledSeries& series, Header& header,
+                    std::vector<double>& values) {
+    header.kind = Kind::TimeSeries;
+    if (header.kindWord.empty())
+        header.kindWord = KindWord(header.kind);
+    header.items = items;
+    header.time.start = series.start;
+    header.time.step = series.step;
+    header.time.steps = static_cast<std::int64_t>(series.rows.size());
+    values.clear();
+    values.reserve(series.rows.size() * items.size());
+    for (const auto& row : series.rows)
+        values.insert(values.end(), row.begin(), row.end());
+}
+
+RowsToSeries MakeSeriesFromRows(std::string_view text, const std::string& name, const std::vector<Item>& items,
+                                const RowsToSeriesOptions& options) {
+    RowsToSeries out;
+    auto fail = [&](std::string message) {
+        out.error = std::move(message);
+        return std::move(out);
+    };
+    PasteOptions paste;
+    paste.order = options.order;
+    PasteResult r = ParsePastedSeries(text, paste);
+    if (!r.series)
+        return fail(name + ": " + r.error->ToString());
+    const PastedSeries& s = *r.series;
+    if (s.Columns() != items.size())
+        return fail(name + ": the rows have " + std::to_string(s.Columns()) + " values each where a time step holds " +
+                    std::to_string(items.size()));
+    if (options.start && *options.start != s.times.front())
+        return fail(name + ": the first time is " + FormatDateTime(s.times.front()) + ", not the start " +
+                    FormatDateTime(*options.start));
+    double step = options.step.value_or(0);
+    if (!options.step) {
+        // Without a step the rows give it, and must keep it.
+        step = s.times.size() > 1 ? static_cast<double>(s.times[1] - s.times[0]) : 1.0;
+        for (std::size_t i = 2; i < s.times.size(); ++i)
+            if (static_cast<double>(s.times[i] - s.times[i - 1]) != step)
+                return fail(name + ": the time " + FormatDateTime(s.times[i]) + " is not " + FormatDuration(step) +
+                            " after the one before it; give a step to interpolate the rows to it");
+    }
+    const ResampledSeries series = ResampleToStep(s.times, s.rows, step);
+    if (options.steps >= 0 && options.steps != static_cast<std::int64_t>(series.rows.size()))
+        return fail(name + ": the rows make " + std::to_string(series.rows.size()) + " steps of " +
+                    FormatDuration(step) + ", not " + std::to_string(options.steps));
+    if (s.orderAmbiguous)
+        out.notes.push_back(name + ": the dates read both day first and month first; they were read " +
+                            (s.order == DateOrder::kDayFirst ? "day first" : "month first"));
+    if (series.interpolated)
+        out.notes.push_back(name + ": the times are not all at steps of " + FormatDuration(step) + " from " +
+                            FormatDateTime(series.start) +
+                            ": the values at the steps are interpolated linearly between the rows around them");
+    MakeSeriesFile(items, series, out.header, out.values);
+    return out;
+}
+
 }  // namespace datafile

@@ -2,6 +2,8 @@
 // column and value columns, and their values at the steps of a data file.
 #pragma once
 
+#include "DataFile.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -67,5 +69,32 @@ struct ResampledSeries {
 // the last time is not made), each interpolated linearly between the given times around it.
 ResampledSeries ResampleToStep(const std::vector<std::int64_t>& times,
                                const std::vector<std::vector<double>>& rows, double step);
+
+// Whether text holds rows as ParsePastedSeries reads them: its first row, or the row under a
+// heading, starts with a date and time. Only the first rows are looked at.
+bool StartsWithDates(std::string_view text);
+
+// A time series of the items from rows resampled to a step: the header (title and kind word
+// left as they are) and the values, step by step, item by item.
+void MakeSeriesFile(const std::vector<Item>& items, const ResampledSeries& series, Header& header,
+                    std::vector<double>& values);
+
+// A time-series file made from a spreadsheet's rows (mudsetup datafile new qrd0 --from, and
+// its Python function) by the rules of a paste.
+struct RowsToSeriesOptions {
+    std::optional<std::int64_t> start;  // when set, the first row's time must be it
+    std::optional<double> step;         // unset: the rows' own, which they must then keep
+    std::int64_t steps = -1;            // when >= 0, the steps the file must have
+    std::optional<DateOrder> order;
+};
+struct RowsToSeries {
+    std::optional<std::string> error;  // "NAME: row 3, column 2: ..."; nothing else is set
+    Header header;
+    std::vector<double> values;
+    std::vector<std::string> notes;    // dates read in a chosen order, values interpolated
+};
+// name is used in messages.
+RowsToSeries MakeSeriesFromRows(std::string_view text, const std::string& name,
+                                const std::vector<Item>& items, const RowsToSeriesOptions& options);
 
 }  // namespace datafile

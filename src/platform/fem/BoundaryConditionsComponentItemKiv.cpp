@@ -157,6 +157,11 @@ bool CBoundaryConditionsComponentItemKiv::CheckFile(CString* why) const {
     if (m_type != kTypeSpecified || m_format < 1 || m_format > kFormatLast)
         return true;
     CZoFileSelector selector(this);
+    SetUpFileSelector(selector);
+    return selector.IsQrdFileValid(m_file.FileName(), m_file.ItemNumbers(), why);
+}
+
+void CBoundaryConditionsComponentItemKiv::SetUpFileSelector(CZoFileSelector& selector) const {
     CZoItemRequest& request = selector.AddRequest(GetTitle().empty() ? CString("Value") : GetTitle());
     if (m_ovuType != 0)
         request.SetOvuType(m_ovuType);
@@ -167,7 +172,6 @@ bool CBoundaryConditionsComponentItemKiv::CheckFile(CString* why) const {
     if (m_format & 1)
         if (const CSimulationPeriodKiv* period = SimulationPeriod(this))
             period->SetUpQrdValidation_SimulationPeriod(selector);
-    return selector.IsQrdFileValid(m_file.FileName(), m_file.ItemNumbers(), why);
 }
 
 void CBoundaryConditionsComponentItemKiv::RememberDefaults() {

@@ -61,6 +61,9 @@ public:
     // kind, item and unit type, and for values in time the simulation period); why says
     // what is wrong. Passes for other types and formats.
     bool CheckFile(CString* why = nullptr) const;
+    // What CheckFile asks of the file: the value's item, the kind its format reads and, for
+    // values in time, the simulation period.
+    void SetUpFileSelector(CZoFileSelector& selector) const;
 
     void WriteData(void* h) override;
     void DescribeKeywords(KeywordSink& sink) override;

@@ -377,16 +377,7 @@ bool CZoSeriesTableDlg::Make(datafile::Header& header, std::vector<double>& valu
     }
     const datafile::ResampledSeries r = datafile::ResampleToStep(m_times, m_rows, static_cast<double>(Step()));
     header = datafile::Header();
-    header.kind = datafile::Kind::TimeSeries;
-    header.kindWord = datafile::KindWord(header.kind);
-    header.items = m_items;
-    header.time.start = r.start;
-    header.time.step = r.step;
-    header.time.steps = static_cast<std::int64_t>(r.rows.size());
-    values.clear();
-    values.reserve(r.rows.size() * m_items.size());
-    for (const auto& row : r.rows)
-        values.insert(values.end(), row.begin(), row.end());
+    datafile::MakeSeriesFile(m_items, r, header, values);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "ZoFileSelectorDlg.h"
 #include "ZoNumberEdit.h"
 #include "ZoPrompts.h"
+#include "ZoSeriesFile.h"
 #include "fem/BoundaryConditionsComponentItemKiv.h"
 
 #include <QComboBox>
@@ -51,7 +52,8 @@ CBoundaryConditionsComponentItemDlg::CBoundaryConditionsComponentItemDlg(QWidget
       m_constant(new CZoNumberEdit(this)), m_constantUnit(new QLabel(this)),
       m_fileName(new QLineEdit(this)), m_browse(new QToolButton(this)),
       m_items(new QLineEdit(this)), m_select(new QPushButton("Select ...", this)),
-      m_view(new QPushButton("View ...", this)), m_softTime(new CZoNumberEdit(this)),
+      m_view(new QPushButton("View ...", this)), m_new(new QPushButton("New ...", this)),
+      m_edit(new QPushButton("Edit ...", this)), m_softTime(new CZoNumberEdit(this)),
       m_softTimeUnit(new QLabel(this)), m_refSoft(new CZoNumberEdit(this)),
       m_refSoftUnit(new QLabel(this)),
       m_typeSoft(Choice("softStartType", this)), m_typeTI(Choice("timeInterpolation", this)),
@@ -67,6 +69,10 @@ CBoundaryConditionsComponentItemDlg::CBoundaryConditionsComponentItemDlg(QWidget
     m_select->setToolTip("Choose the data file and its item with the file selector");
     m_view->setObjectName("view");
     m_view->setToolTip("Show the values of the data file");
+    m_new->setObjectName("new");
+    m_new->setToolTip("Make a time series in a table: paste it from a spreadsheet or type it");
+    m_edit->setObjectName("edit");
+    m_edit->setToolTip("Change the values of the time series in a table");
     m_softTime->setObjectName("softStartTime");
     m_refSoft->setObjectName("softStartReference");
 
@@ -91,6 +97,8 @@ CBoundaryConditionsComponentItemDlg::CBoundaryConditionsComponentItemDlg(QWidget
     v->addWidget(new QLabel("Item numbers", value), 3, 0);
     v->addWidget(m_items, 3, 1);
     auto* fileButtons = new QHBoxLayout;
+    fileButtons->addWidget(m_new);
+    fileButtons->addWidget(m_edit);
     fileButtons->addWidget(m_select);
     fileButtons->addWidget(m_view);
     fileButtons->addStretch(1);
@@ -147,6 +155,8 @@ CBoundaryConditionsComponentItemDlg::CBoundaryConditionsComponentItemDlg(QWidget
             &CBoundaryConditionsComponentItemDlg::OnItemNumbersEdited);
     connect(m_select, &QPushButton::clicked, this, &CBoundaryConditionsComponentItemDlg::OnSelect);
     connect(m_view, &QPushButton::clicked, this, &CBoundaryConditionsComponentItemDlg::OnView);
+    connect(m_new, &QPushButton::clicked, this, &CBoundaryConditionsComponentItemDlg::OnNew);
+    connect(m_edit, &QPushButton::clicked, this, &CBoundaryConditionsComponentItemDlg::OnEdit);
 }
 
 CBoundaryConditionsComponentItemKiv* CBoundaryConditionsComponentItemDlg::BoundaryItem() const {
@@ -212,6 +222,9 @@ void CBoundaryConditionsComponentItemDlg::SetData() {
     if (specified && format != 0 && !item->QrdData()->FileName().empty())
         readable = CZoFileSelector(item).Header(item->QrdData()->FileName())->header.has_value();
     m_view->setEnabled(readable);
+    // Tables make time series: values varying in time only.
+    m_new->setEnabled(format == 1);
+    m_edit->setEnabled(format == 1 && readable);
     m_typeTI->setEnabled(format > 0 && (format & 1));
     m_typeSI->setEnabled(format > 0 && (format & 2));
     const bool soft = item->TypeSoft() != 0;
@@ -284,4 +297,63 @@ void CBoundaryConditionsComponentItemDlg::OnView() {
     if (!item)
         return;
     ZoViewDataFile(item, item->QrdData(), this);
+}
+
+namespace {
+// The value's own ranges (a concentration is not negative) for the columns it reads.
+CZoSeriesTableDlg::Check RangeOf(BcItem* item, const std::vector<int>& itemNumbers) {
+    const std::string range = ZoDeclaredRange(item, "constant_value");
+    std::vector<std::string> ranges;
+    for (int n : itemNumbers) {
+        if (n > static_cast<int>(ranges.size()))
+            ranges.resize(static_cast<std::size_t>(n));
+        ranges[static_cast<std::size_t>(n - 1)] = range;
+    }
+    return ZoRangeCheck(std::move(ranges));
+}
+}  // namespace
+
+// The file is written where the user chooses, then named by the value in one change.
+void CBoundaryConditionsComponentItemDlg::OnNew() {
+    BcItem* item = BoundaryItem();
+    if (!item)
+        return;
+    CZoFileSelector selector(item);
+    item->SetUpFileSelector(selector);
+    QPointer<CBoundaryConditionsComponentItemDlg> self(this);
+    const CString name = ZoNewSeriesFile(selector, this, RangeOf(item, {1}));
+    if (name.empty() || !self)
+        return;
+    item->QrdData()->FileName(name);
+    item->QrdData()->ItemNumbers({1});
+    ZoNameItemFromFile(item, item->QrdData());
+    Changed();
+    if (self)
+        CheckNamedSeries();
+}
+
+void CBoundaryConditionsComponentItemDlg::OnEdit() {
+    BcItem* item = BoundaryItem();
+    if (!item)
+        return;
+    CZoFileSelector selector(item);
+    item->SetUpFileSelector(selector);
+    QPointer<CBoundaryConditionsComponentItemDlg> self(this);
+    if (!ZoEditSeriesFile(selector, item->QrdData()->FileName(), this,
+                          RangeOf(item, item->QrdData()->ItemNumbers())) ||
+        !self)
+        return;
+    Changed();
+    if (self)
+        CheckNamedSeries();
+}
+
+// The value's test of the file just written, the simulation period included.
+void CBoundaryConditionsComponentItemDlg::CheckNamedSeries() {
+    BcItem* item = BoundaryItem();
+    if (!item)
+        return;
+    CZoFileSelector selector(item);
+    item->SetUpFileSelector(selector);
+    ZoCheckNamedSeries(selector, item->QrdData()->FileName(), item->QrdData()->ItemNumbers(), this);
 }

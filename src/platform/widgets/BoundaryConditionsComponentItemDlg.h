@@ -27,6 +27,9 @@ public:
     QLineEdit* ItemNumbersEdit() const { return m_items; }
     QPushButton* SelectButton() const { return m_select; }
     QPushButton* ViewButton() const { return m_view; }
+    // A time series made in a table, or the named one changed there.
+    QPushButton* NewButton() const { return m_new; }
+    QPushButton* EditButton() const { return m_edit; }
     CZoNumberEdit* SoftTimeEdit() const { return m_softTime; }
     CZoNumberEdit* SoftReferenceEdit() const { return m_refSoft; }
     QComboBox* SoftTypeBox() const { return m_typeSoft; }
@@ -41,6 +44,9 @@ private:
     void OnItemNumbersEdited();
     void OnSelect();
     void OnView();
+    void OnNew();
+    void OnEdit();
+    void CheckNamedSeries();
 
     QComboBox* m_type;
     QComboBox* m_format;
@@ -51,6 +57,8 @@ private:
     QLineEdit* m_items;
     QPushButton* m_select;
     QPushButton* m_view;
+    QPushButton* m_new;
+    QPushButton* m_edit;
     CZoNumberEdit* m_softTime;
     QLabel* m_softTimeUnit;
     CZoNumberEdit* m_refSoft;

@@ -5,6 +5,7 @@
 #include "ZoNumberEdit.h"
 #include "ZoPrompts.h"
 #include "ZoSEDlgBase.h"
+#include "ZoSeriesFile.h"
 #include "fem/FemInDataKiv.h"
 #include "fem/UnitUtil.h"
 #include "plot/ZoSeriesTableDlg.h"
@@ -230,10 +231,11 @@ ZoSeriesTableHook& SeriesTableHook() {
     static ZoSeriesTableHook hook;
     return hook;
 }
-int RunSeriesTable(CZoSeriesTableDlg& dialog) {
+}  // namespace
+
+int ZoRunSeriesTable(CZoSeriesTableDlg& dialog) {
     return SeriesTableHook() ? SeriesTableHook()(dialog) : dialog.exec();
 }
-}  // namespace
 
 ZoSeriesTableHook ZoSetSeriesTableHook(ZoSeriesTableHook hook) {
     return std::exchange(SeriesTableHook(), std::move(hook));
@@ -258,7 +260,7 @@ void CFemInDataDlg::OnNew() {
                             this);
     HoldAgainstRange(table);
     QPointer<CFemInDataDlg> self(this);
-    if (RunSeriesTable(table) != QDialog::Accepted || !self)
+    if (ZoRunSeriesTable(table) != QDialog::Accepted || !self)
         return;
     const QString start = QString::fromStdString(CZoFileSelector(m_data).BaseFolder());
     const QString path = ZoGetSaveFileName(this, "Save time series", start, "Time series files (*.qrd0)", "qrd0");
@@ -269,10 +271,12 @@ void CFemInDataDlg::OnNew() {
         return;
     }
     CFemInDataFile* file = m_data->QrdData();
-    file->FileName(path.toStdString());
+    file->FileName(CZoFileSelector(m_data).StoredName(path.toStdString()));
     file->ItemNumbers({1});
     file->ItemName(m_data->GetTitle());
     Changed();
+    if (self)
+        CheckNamedSeries();
 }
 
 // The file is written again in place; the value keeps naming it and is checked anew.
@@ -285,13 +289,22 @@ void CFemInDataDlg::OnEdit() {
     }
     HoldAgainstRange(table);
     QPointer<CFemInDataDlg> self(this);
-    if (RunSeriesTable(table) != QDialog::Accepted || !self)
+    if (ZoRunSeriesTable(table) != QDialog::Accepted || !self)
         return;
     if (!table.SaveAs(path)) {
         ZoShowMessage(this, table.Note()->text().split('\n').front());
         return;
     }
     Changed();
+    if (self)
+        CheckNamedSeries();
+}
+
+// The value's own test of the file just written, the simulation period included.
+void CFemInDataDlg::CheckNamedSeries() {
+    CZoFileSelector selector(m_data);
+    m_data->SetUpFileSelector(selector);
+    ZoCheckNamedSeries(selector, m_data->QrdData()->FileName(), m_data->QrdData()->ItemNumbers(), this);
 }
 
 void CFemInDataDlg::EnableControls(bool enable) {

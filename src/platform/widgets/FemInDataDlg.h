@@ -61,6 +61,7 @@ private:
     void OnNew();
     void OnEdit();
     void HoldAgainstRange(CZoSeriesTableDlg& table) const;
+    void CheckNamedSeries();
 
     CFemInDataKiv* m_data;
     QPointer<CZoSEDlgBase> m_owner;
@@ -114,5 +115,7 @@ void ZoNameItemFromFile(const CZoSEKivBase* node, CFemInDataFile* file);
 // so that tests drive them without a modal loop: it returns what exec would.
 using ZoSeriesTableHook = std::function<int(CZoSeriesTableDlg& dialog)>;
 ZoSeriesTableHook ZoSetSeriesTableHook(ZoSeriesTableHook hook);
+// Shows the table modally, or hands it to the hook: what exec returns.
+int ZoRunSeriesTable(CZoSeriesTableDlg& dialog);
 
 void ZoViewDataFile(const CZoSEKivBase* node, const CFemInDataFile* file, QWidget* parent);

@@ -183,3 +183,57 @@ TEST_F(DatafileCli, NewFromALargeCsvWritesTheSameToAFileAndToStandardOutput) {
     EXPECT_EQ(r.err, "mudsetup: big.csv:5: the times do not follow the start and step of the file\n");
     EXPECT_EQ(ReadFile(dir / "big.qrd0"), written);
 }
+
+// A time series from a spreadsheet's CSV by the rules of the table's paste: decimal commas,
+// dates that read day first (said so), irregular times interpolated to --step (said so), a bad
+// cell refused at its row and column.
+TEST_F(DatafileCli, NewSeriesFromASpreadsheetsCsvTakesItAsTheTableTakesAPaste) {
+    const std::string rows = "Datum;SSC;Q\n"
+                             "03/04/2024 00:00;0,5;100\n"
+                             "03/04/2024 01:00;1,5;200\n"
+                             "03/04/2024 02:30;3;350\n"
+                             "03/04/2024 03:00;2;300\n";
+    Write("sea.csv", rows);
+    const std::string items = "datafile new qrd0 --item ssc:100403 --item q:100195 --from sea.csv ";
+    Result r = Mudsetup(items + "--step 1800 -o sea.qrd0");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "note: sea.csv: the dates read both day first and month first; they were read day first\n"
+              "note: sea.csv: the times are not all at steps of 30 min from 2024-04-03 00:00:00: the values at "
+              "the steps are interpolated linearly between the rows around them\n");
+    EXPECT_TRUE(ReadFile(dir / "sea.qrd0").ends_with("values\n0.5 100\n1 150\n1.5 200\n2 250\n2.5 300\n3 350\n2 300\n"))
+        << ReadFile(dir / "sea.qrd0");
+    r = Mudsetup("datafile info sea.qrd0");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("time: 7 time steps of 30 min from 2024-04-03 00:00:00 to 2024-04-03 03:00:00"),
+              std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1  ssc  Concentration (100403)  [kg/m^3]"), std::string::npos) << r.out;
+
+    // The order asked for is taken without a word; standard output holds the same file.
+    r = Mudsetup(items + "--step 1800 --dates month-first -o -");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("start 2024-03-04 00:00:00\nstep 1800\nsteps 7\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.find("day first"), std::string::npos) << r.err;
+
+    Write("bad.csv", "03/04/2024 00:00;0,5;100\n03/04/2024 01:00;1,5;2x0\n");
+    const struct {
+        const char* args;
+        const char* err;
+    } refused[] = {
+        {"datafile new qrd0 --item ssc:100403 --item q:100195 --from bad.csv --step 60 -o x.qrd0",
+         "mudsetup: bad.csv: row 2, column 3: \"2x0\" is not a number\n"},
+        {"datafile new qrd0 --item ssc:100403 --item q:100195 --from sea.csv -o x.qrd0",
+         "mudsetup: sea.csv: the time 2024-04-03 02:30:00 is not 1 h after the one before it; give a step to "
+         "interpolate the rows to it\n"},
+        {"datafile new qrd0 --item ssc:100403 --from sea.csv --step 60 -o x.qrd0",
+         "mudsetup: sea.csv: the rows have 2 values each where a time step holds 1\n"},
+        {"datafile new qrd1 --points 2 --item ssc:100403 --from sea.csv --dates day-first -o x.qrd1",
+         "mudsetup: --dates belongs to a time series (qrd0, kx0) read --from a CSV file\n"},
+    };
+    for (const auto& c : refused) {
+        r = Mudsetup(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_EQ(r.err, c.err) << c.args;
+    }
+    EXPECT_FALSE(fs::exists(dir / "x.qrd0"));
+}

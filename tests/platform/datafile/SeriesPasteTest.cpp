@@ -116,3 +116,36 @@ TEST(SeriesPaste, IrregularTimesAreInterpolatedToTheStepFromTheFirstTime) {
     EXPECT_DOUBLE_EQ(r.rows[4][0], 24);
     EXPECT_DOUBLE_EQ(r.rows[4][1], 14);
 }
+
+// What tells a CSV of dated rows from one of values alone, and the file made from the rows.
+TEST(SeriesPaste, DatedRowsAreToldApartAndMadeIntoAFileAtTheirStepOrTheOneAsked) {
+    EXPECT_TRUE(StartsWithDates("time;a\n03.04.2024 00:00;1\n"));
+    EXPECT_TRUE(StartsWithDates("\n2024-04-03T00:00,1\n"));
+    EXPECT_FALSE(StartsWithDates("time,a\n1704067200,1\n"));  // seconds go the way of values alone
+    EXPECT_FALSE(StartsWithDates("a;b\n1,5;2\n"));
+    EXPECT_FALSE(StartsWithDates("level\nx\n2024-04-03 00:00,1\n"));  // the first two rows tell
+
+    const std::vector<Item> items{{"a", 100403, "kg/m^3"}};
+    const std::string rows = "2024-04-03 00:00\t1\n2024-04-03 01:00\t3\n2024-04-03 02:00\t5\n";
+    RowsToSeries made = MakeSeriesFromRows(rows, "r.csv", items, {});
+    ASSERT_FALSE(made.error) << *made.error;
+    EXPECT_EQ(made.header.time.step, 3600);
+    EXPECT_EQ(made.header.time.steps, 3);
+    EXPECT_TRUE(made.notes.empty());
+    EXPECT_EQ(CheckHeader(made.header), "");
+
+    RowsToSeriesOptions half;
+    half.step = 1800;
+    made = MakeSeriesFromRows(rows, "r.csv", items, half);
+    EXPECT_EQ(made.values, (std::vector<double>{1, 2, 3, 4, 5}));
+    ASSERT_EQ(made.notes.size(), 1u);
+
+    RowsToSeriesOptions late;
+    late.start = At("2024-04-03 01:00");
+    EXPECT_EQ(MakeSeriesFromRows(rows, "r.csv", items, late).error.value_or(""),
+              "r.csv: the first time is 2024-04-03 00:00:00, not the start 2024-04-03 01:00:00");
+    RowsToSeriesOptions counted;
+    counted.steps = 4;
+    EXPECT_EQ(MakeSeriesFromRows(rows, "r.csv", items, counted).error.value_or(""),
+              "r.csv: the rows make 3 steps of 1 h, not 4");
+}

@@ -32,6 +32,7 @@ from ._core import (
     read_datafile,
     read_mesh,
     write_datafile,
+    write_series_from_csv,
 )
 
 # `open` and `SyntaxError` are left out so that `from mudsetup import *` keeps the builtins;
@@ -40,7 +41,7 @@ __all__ = [
     "Boundaries", "Boundary", "DataFile", "Declaration", "Difference", "Differences",
     "Error", "FileError", "Item", "Keyword", "Mesh", "MeshBoundary", "Message", "Section",
     "Sections", "Setup", "Source", "Sources", "diff", "keywords", "new", "read_datafile",
-    "read_mesh", "write_datafile",
+    "read_mesh", "write_datafile", "write_series_from_csv",
 ]
 
 _abc.Mapping.register(Section)
