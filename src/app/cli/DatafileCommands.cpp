@@ -228,6 +228,12 @@ int NewField(const NewOptions& o) {
         return Fail("a field on a mesh is one time step: --from and --steps do not go with --mesh");
     if (o.items.size() > 1)
         return Fail("a field on a mesh holds one item");
+    if (o.output != "-") {
+        const auto byName = datafile::KindFromExtension(o.output);
+        if (byName && *byName != datafile::Kind::MeshData)
+            return Fail(o.output + ": the name ends in the extension of a " +
+                        datafile::KindName(*byName) + ", not of mesh data");
+    }
     fields::FieldOptions f;
     f.mesh = o.mesh;
     if (!o.on.empty() && !fields::ParseLocation(o.on, &f.location))

@@ -151,6 +151,13 @@ bool ReadPoints(const std::string& path, const std::string& valueField,
         *error = path + ": the file holds no points";
         return false;
     }
+    for (std::size_t i = 0; i < points->Size(); ++i)
+        if (!std::isfinite(points->x[i]) || !std::isfinite(points->y[i]) ||
+            !std::isfinite(points->value[i])) {
+            *error = path + ": point " + std::to_string(i + 1) +
+                     " is not three finite numbers (x, y, value)";
+            return false;
+        }
     return true;
 }
 

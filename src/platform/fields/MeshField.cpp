@@ -41,7 +41,8 @@ double InverseDistance(const Delaunay& dt, Delaunay::Vertex_handle nearest, cons
     if (CGAL::squared_distance(nearest->point(), p) == 0)
         return points.value[nearest->info()];
     add(nearest);
-    if (dt.dimension() >= 1) {
+    // Points on a line have no faces to find neighbours by: the nearest alone.
+    if (dt.dimension() == 2) {
         auto c = dt.incident_vertices(nearest), done = c;
         if (c != nullptr)
             do {

@@ -127,6 +127,8 @@ TEST(MeshField, PointsOnALineTakeTheOutsideRuleEverywhere) {
                                             Outside::Nearest, &values);
     EXPECT_EQ(counts.outside, 2u);
     EXPECT_EQ(values, (std::vector<double>{2, 3}));
+    fields::Interpolate(points, {10}, {5}, Method::Linear, Outside::InverseDistance, &values);
+    EXPECT_EQ(values[0], 2);
 }
 
 class FieldMaker : public testsupport::FolderTest {
@@ -212,6 +214,9 @@ TEST_F(FieldMaker, RefusesWhatItCannotPlaceOrValuesTheDeclarationRefuses) {
     o.polygons.clear();
     o.points = P("points.csv");
     refused("points.csv:3");
+    Write("gap.csv", "0,0,1\n5,5,nan\n");
+    o.points = P("gap.csv");
+    refused("point 2 is not three finite numbers");
 }
 
 }  // namespace
