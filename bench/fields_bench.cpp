@@ -61,7 +61,7 @@ void PaintPolygons(benchmark::State& state) {
     }
     const auto location = static_cast<fields::Location>(state.range(0));
     std::vector<double> values(location == fields::Location::Nodes ? mesh.NodeCount()
-                                                                    : mesh.ElementCount());
+                                                                   : mesh.ElementCount());
     for (auto _ : state) {
         const CMeshIndex index(mesh);
         fields::Paint(mesh, &index, location, polygons, &values);
@@ -71,6 +71,6 @@ void PaintPolygons(benchmark::State& state) {
 // 0 nodes, 1 elements.
 BENCHMARK(PaintPolygons)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -77,11 +77,12 @@ Field MakeField(const PathLike& mesh, const std::string& on, double base,
     return f;
 }
 
-}  // namespace
+} // namespace
 
 void BindFields(py::module_& m) {
     py::class_<Field>(m, "Field", "A field on a mesh's nodes or elements, as make_field made it.")
-        .def_readonly("values", &Field::values, "One value per node or element, in the mesh's numbering.")
+        .def_readonly("values", &Field::values,
+                      "One value per node or element, in the mesh's numbering.")
         .def_readonly("on", &Field::on, "'nodes' or 'elements'.")
         .def_readonly("title", &Field::title,
                       "What made the field (base, sources, method), as the file's title says it.")
@@ -92,9 +93,9 @@ void BindFields(py::module_& m) {
         });
     m.def("make_field", &MakeField, py::arg("mesh"), py::kw_only(), py::arg("on") = "elements",
           py::arg("base") = 0.0, py::arg("polygons") = py::none(), py::arg("points") = py::none(),
-          py::arg("value_field") = "", py::arg("method") = "linear",
-          py::arg("outside") = "nearest", py::arg("crs") = "", py::arg("projection") = "",
-          py::arg("keyword") = "", py::arg("output") = py::none(), py::arg("item") = "field",
+          py::arg("value_field") = "", py::arg("method") = "linear", py::arg("outside") = "nearest",
+          py::arg("crs") = "", py::arg("projection") = "", py::arg("keyword") = "",
+          py::arg("output") = py::none(), py::arg("item") = "field",
           "A field on the mesh's nodes or elements (an element takes the value at its centre): "
           "the base value, then the points (.xyz, .csv or .txt of x, y, value, or a GIS point "
           "layer 'FILE:LAYER') interpolated, then the polygons of a GIS layer painted, later "
@@ -108,4 +109,4 @@ void BindFields(py::module_& m) {
           "line reports.");
 }
 
-}  // namespace mudpy
+} // namespace mudpy

@@ -63,9 +63,11 @@ bool ReadFeatures(const std::string& text, gis::Shape shape, const std::string& 
     return true;
 }
 
-std::string Number(double v) { return gis::NumberText(v); }
+std::string Number(double v) {
+    return gis::NumberText(v);
+}
 
-}  // namespace
+} // namespace
 
 bool ParseLocation(const std::string& word, Location* location) {
     if (word == "nodes")
@@ -105,11 +107,12 @@ bool ReadPoints(const std::string& path, const std::string& valueField,
     *points = Points{};
     const std::string ext = Extension(path);
     if (ext == "xyz") {
-        const auto fault = datafile::ReadXyz(path, [&](double x, double y, double z, std::string_view) {
-            points->x.push_back(x);
-            points->y.push_back(y);
-            points->value.push_back(z);
-        });
+        const auto fault =
+            datafile::ReadXyz(path, [&](double x, double y, double z, std::string_view) {
+                points->x.push_back(x);
+                points->y.push_back(y);
+                points->value.push_back(z);
+            });
         if (fault) {
             *error = fault->ToString();
             return false;
@@ -138,8 +141,8 @@ bool ReadPoints(const std::string& path, const std::string& valueField,
     } else {
         gis::LayerContents contents;
         std::vector<double> values;
-        if (!ReadFeatures(path, gis::Shape::Point, valueField, projection, crs, &contents,
-                          &values, error))
+        if (!ReadFeatures(path, gis::Shape::Point, valueField, projection, crs, &contents, &values,
+                          error))
             return false;
         for (std::size_t i = 0; i < values.size(); ++i) {
             points->x.push_back(contents.features[i].x.front());
@@ -202,7 +205,8 @@ bool MakeField(const FieldOptions& o, FieldResult* result, std::string* error) {
             return false;
         if (o.check)
             for (std::size_t i = 0; i < result->points.Size(); ++i)
-                if (const std::string problem = o.check(result->points.value[i]); !problem.empty()) {
+                if (const std::string problem = o.check(result->points.value[i]);
+                    !problem.empty()) {
                     *error = o.points + ": point " + std::to_string(i + 1) + " (" +
                              Number(result->points.x[i]) + ", " + Number(result->points.y[i]) +
                              ") has the value " + Number(result->points.value[i]) + ": " + problem;
@@ -210,23 +214,22 @@ bool MakeField(const FieldOptions& o, FieldResult* result, std::string* error) {
                 }
     }
     if (!o.polygons.empty()) {
-        if (!ReadPolygons(o.polygons, o.valueField, projection, o.crs, &result->polygons,
-                          error))
+        if (!ReadPolygons(o.polygons, o.valueField, projection, o.crs, &result->polygons, error))
             return false;
         if (o.check)
             for (std::size_t i = 0; i < result->polygons.size(); ++i)
                 if (const std::string problem = o.check(result->polygons[i].value);
                     !problem.empty()) {
-                    *error = o.polygons + ": polygon " + std::to_string(i + 1) +
-                             " has the value " + Number(result->polygons[i].value) + ": " + problem;
+                    *error = o.polygons + ": polygon " + std::to_string(i + 1) + " has the value " +
+                             Number(result->polygons[i].value) + ": " + problem;
                     return false;
                 }
     }
 
     const bool onNodes = o.location == Location::Nodes;
     result->values.assign(onNodes ? mesh.NodeCount() : mesh.ElementCount(), o.base);
-    result->title = std::string("field on ") + (onNodes ? "nodes" : "elements") + ": base " +
-                    Number(o.base);
+    result->title =
+        std::string("field on ") + (onNodes ? "nodes" : "elements") + ": base " + Number(o.base);
     if (result->points.Size() > 0) {
         std::vector<double> x, y;
         Positions(mesh, o.location, &x, &y);
@@ -234,23 +237,25 @@ bool MakeField(const FieldOptions& o, FieldResult* result, std::string* error) {
             Interpolate(result->points, x, y, o.method, o.outside, &result->values);
         result->title += "; points " + o.points + " (" + DescribeMethod(o.method, o.outside) + ")";
         if (o.method == Method::Linear)
-            result->notes.push_back(std::to_string(counts.inside) + " of " +
-                                    std::to_string(x.size()) + " " + (onNodes ? "nodes" : "elements") +
-                                    " lie inside the points' hull");
+            result->notes.push_back(
+                std::to_string(counts.inside) + " of " + std::to_string(x.size()) + " " +
+                (onNodes ? "nodes" : "elements") + " lie inside the points' hull");
         if (counts.duplicates)
-            result->notes.push_back(std::to_string(counts.duplicates) +
-                                    " points repeat an earlier point's position; the first is taken");
+            result->notes.push_back(
+                std::to_string(counts.duplicates) +
+                " points repeat an earlier point's position; the first is taken");
     }
     if (!result->polygons.empty()) {
         const CMeshIndex index(mesh);
         std::vector<std::size_t> painted;
         Paint(mesh, &index, o.location, result->polygons, &result->values, &painted);
-        result->title += "; polygons " + o.polygons + " (value from '" + o.valueField +
-                         "', later over earlier)";
-        const std::size_t none = static_cast<std::size_t>(std::count(painted.begin(), painted.end(), 0u));
+        result->title +=
+            "; polygons " + o.polygons + " (value from '" + o.valueField + "', later over earlier)";
+        const std::size_t none =
+            static_cast<std::size_t>(std::count(painted.begin(), painted.end(), 0u));
         if (none)
-            result->notes.push_back(std::to_string(none) + " of " +
-                                    std::to_string(painted.size()) + " polygons cover no " +
+            result->notes.push_back(std::to_string(none) + " of " + std::to_string(painted.size()) +
+                                    " polygons cover no " +
                                     (onNodes ? "node" : "element's centre"));
     }
     return true;
@@ -294,4 +299,4 @@ bool DeclaredCheck(const std::string& path, std::function<std::string(double)>* 
     return true;
 }
 
-}  // namespace fields
+} // namespace fields

@@ -19,12 +19,12 @@ struct FieldOptions {
     std::string mesh;
     Location location = Location::Elements;
     double base = 0;
-    std::string polygons;    // FILE[:LAYER], a polygon layer
-    std::string points;      // .xyz, .csv or .txt (x, y, value), else FILE[:LAYER]
-    std::string valueField;  // the attribute that holds the values of a layer's features
+    std::string polygons;   // FILE[:LAYER], a polygon layer
+    std::string points;     // .xyz, .csv or .txt (x, y, value), else FILE[:LAYER]
+    std::string valueField; // the attribute that holds the values of a layer's features
     Method method = Method::Linear;
     Outside outside = Outside::Nearest;
-    std::string crs;  // "EPSG:n": the layers' CRS where they state none
+    std::string crs; // "EPSG:n": the layers' CRS where they state none
     // The mesh's projection (a registry string or "EPSG:n") where its file states none, as a
     // .2dm never does: the layers are transformed into it.
     std::string projection;
@@ -34,8 +34,8 @@ struct FieldOptions {
 
 struct FieldResult {
     MeshPtr mesh;
-    std::vector<double> values;  // one per node or element
-    std::string title;           // what made the field, for the file's title
+    std::vector<double> values; // one per node or element
+    std::string title;          // what made the field, for the file's title
     std::vector<std::string> notes;
     Points points;
     std::vector<Polygon> polygons;
@@ -71,4 +71,4 @@ bool ParseOutside(const std::string& word, Outside* outside);
 bool DeclaredCheck(const std::string& path, std::function<std::string(double)>* check,
                    long* unitType, std::string* error);
 
-}  // namespace fields
+} // namespace fields

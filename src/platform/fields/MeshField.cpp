@@ -59,8 +59,10 @@ double Barycentric(Delaunay::Face_handle f, const CgalPoint& p, const Points& po
     const CgalPoint& b = f->vertex(1)->point();
     const CgalPoint& c = f->vertex(2)->point();
     const double area = (b.x() - a.x()) * (c.y() - a.y()) - (c.x() - a.x()) * (b.y() - a.y());
-    const double wa = ((b.x() - p.x()) * (c.y() - p.y()) - (c.x() - p.x()) * (b.y() - p.y())) / area;
-    const double wb = ((c.x() - p.x()) * (a.y() - p.y()) - (a.x() - p.x()) * (c.y() - p.y())) / area;
+    const double wa =
+        ((b.x() - p.x()) * (c.y() - p.y()) - (c.x() - p.x()) * (b.y() - p.y())) / area;
+    const double wb =
+        ((c.x() - p.x()) * (a.y() - p.y()) - (a.x() - p.x()) * (c.y() - p.y())) / area;
     const double wc = 1.0 - wa - wb;
     return wa * points.value[f->vertex(0)->info()] + wb * points.value[f->vertex(1)->info()] +
            wc * points.value[f->vertex(2)->info()];
@@ -80,16 +82,17 @@ BgPolygon ToBoost(const Polygon& polygon) {
     return p;
 }
 
-}  // namespace
+} // namespace
 
 std::string DescribeMethod(Method method, Outside outside) {
     switch (method) {
     case Method::Linear:
         return std::string("linear inside the points' hull, ") +
-               (outside == Outside::Nearest ? "nearest point" : "inverse distance") +
-               " outside it";
-    case Method::Nearest: return "nearest point";
-    case Method::InverseDistance: return "inverse distance";
+               (outside == Outside::Nearest ? "nearest point" : "inverse distance") + " outside it";
+    case Method::Nearest:
+        return "nearest point";
+    case Method::InverseDistance:
+        return "inverse distance";
     }
     return "";
 }
@@ -184,7 +187,7 @@ void Paint(const CMesh& mesh, const CMeshIndex* index, Location location,
                                   polygons.size());
     for (std::size_t k = 0; k < polygons.size(); ++k) {
         const BgPolygon polygon = ToBoost(polygons[k]);
-        if (polygon.outer().size() < 4)  // three corners and the closing one
+        if (polygon.outer().size() < 4) // three corners and the closing one
             continue;
         // The outer ring's box, by hand: Boost's envelope trips GCC's uninitialised warning.
         double x0 = polygon.outer().front().x(), x1 = x0;
@@ -224,4 +227,4 @@ void Paint(const CMesh& mesh, const CMeshIndex* index, Location location,
     }
 }
 
-}  // namespace fields
+} // namespace fields

@@ -28,7 +28,7 @@ struct Points {
 };
 
 struct Polygon {
-    std::vector<double> x, y;  // the outer ring, open or closed, either orientation
+    std::vector<double> x, y; // the outer ring, open or closed, either orientation
     std::vector<std::vector<double>> holeX, holeY;
     double value = 0;
 };
@@ -42,9 +42,9 @@ void Positions(const CMesh& mesh, Location location, std::vector<double>* x,
                std::vector<double>* y);
 
 struct InterpolationCounts {
-    std::size_t inside = 0;      // targets in the points' hull (linear)
-    std::size_t outside = 0;     // targets the outside rule or a global rule gave
-    std::size_t duplicates = 0;  // points that repeated an earlier point's position
+    std::size_t inside = 0;     // targets in the points' hull (linear)
+    std::size_t outside = 0;    // targets the outside rule or a global rule gave
+    std::size_t duplicates = 0; // points that repeated an earlier point's position
 };
 
 // The points' values at the targets. Inverse distance weighs the nearest point and its
@@ -61,4 +61,4 @@ void Paint(const CMesh& mesh, const CMeshIndex* index, Location location,
            const std::vector<Polygon>& polygons, std::vector<double>* values,
            std::vector<std::size_t>* painted = nullptr);
 
-}  // namespace fields
+} // namespace fields

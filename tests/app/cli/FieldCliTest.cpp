@@ -20,17 +20,18 @@ const char* const kGrid =
     "ND 1 0 0 0\nND 2 10 0 0\nND 3 20 0 0\nND 4 0 10 0\nND 5 10 10 0\nND 6 20 10 0\n"
     "ND 7 0 20 0\nND 8 10 20 0\nND 9 20 20 0\n";
 
-}  // namespace
+} // namespace
 
 TEST_F(FieldCli, PolygonsOverTheBaseOnTheNodesWithTheirSourcesInTheTitle) {
     Write("grid.2dm", kGrid);
     gistest::WriteLayer(P("zones.gpkg"), "GPKG", "zones", 32632,
                         {{"POLYGON ((-1 -1, 11 -1, 11 11, -1 11, -1 -1))", "2.5"},
                          {"POLYGON ((5 5, 25 5, 25 25, 5 25, 5 5))", "4"}});
-    Result r = Mudsetup("datafile new qrdu --mesh grid.2dm --on nodes --base 1 "
-                        "--from-polygons zones.gpkg:zones --value-field name --projection EPSG:32632 "
-                        "--keyword MUD_TRANSPORT_MODULE/INITIAL_CONDITIONS/BED_THICKNESS_LAYER_1 "
-                        "-o thickness.qrdu");
+    Result r =
+        Mudsetup("datafile new qrdu --mesh grid.2dm --on nodes --base 1 "
+                 "--from-polygons zones.gpkg:zones --value-field name --projection EPSG:32632 "
+                 "--keyword MUD_TRANSPORT_MODULE/INITIAL_CONDITIONS/BED_THICKNESS_LAYER_1 "
+                 "-o thickness.qrdu");
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(ReadFile(dir / "thickness.qrdu"),
               "qrdu 1\ntitle \"field on nodes: base 1; polygons zones.gpkg:zones (value from "
@@ -50,15 +51,17 @@ TEST_F(FieldCli, RefusesValuesTheDeclarationRefusesAndOptionsThatDoNotGoTogether
     } cases[] = {
         {"--from-points depths.xyz --keyword MUD_TRANSPORT_MODULE/BED/ROUGHNESS",
          "depths.xyz: point 2 (20, 0) has the value -1: "},
-        {"--from-points depths.xyz --method cubic", "--method cubic: expected linear, nearest or idw"},
-        {"--from-points depths.xyz --method nearest --outside idw", "--outside goes with --method linear"},
+        {"--from-points depths.xyz --method cubic",
+         "--method cubic: expected linear, nearest or idw"},
+        {"--from-points depths.xyz --method nearest --outside idw",
+         "--outside goes with --method linear"},
         {"--on faces", "--on faces: expected nodes or elements"},
         {"--elements 8", "--nodes and --elements do not go with --mesh"},
         {"--from-polygons depths.xyz", "give the field that holds the polygons' values"},
     };
     for (const Case& c : cases) {
-        const Result r = Mudsetup(std::string("datafile new qrdu --mesh grid.2dm ") + c.args +
-                                  " -o f.qrdu");
+        const Result r =
+            Mudsetup(std::string("datafile new qrdu --mesh grid.2dm ") + c.args + " -o f.qrdu");
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
     }

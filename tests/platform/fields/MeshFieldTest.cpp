@@ -1,7 +1,7 @@
 // Fields on a mesh: polygons over known elements and nodes, points interpolated on a plane,
 // the rules outside the points' hull, and whole fields made from files and read back.
-#include "fields/FieldMaker.h"
 #include "fields/MeshField.h"
+#include "fields/FieldMaker.h"
 
 #include "datafile/DataFile.h"
 #include "mesh/MeshReader.h"
@@ -50,19 +50,22 @@ fields::Polygon Rect(double x0, double y0, double x1, double y1, double value) {
     return fields::Polygon{{x0, x1, x1, x0}, {y0, y0, y1, y1}, {}, {}, value};
 }
 
-double Plane(double x, double y) { return 2 * x - 3 * y + 7; }
+double Plane(double x, double y) {
+    return 2 * x - 3 * y + 7;
+}
 
 TEST(MeshField, PolygonsPaintTheElementsWhoseCentresTheyCoverLaterOverEarlier) {
-    const MeshPtr mesh = Grid(4);  // 3 × 3 squares, 18 elements
+    const MeshPtr mesh = Grid(4); // 3 × 3 squares, 18 elements
     std::vector<double> values(mesh->ElementCount(), 0.0);
     // The first covers the lower left square, the second (clockwise, a hole in the middle
     // square) the whole middle row of squares over it.
-    fields::Polygon row{{0, 0, 30, 30}, {10, 20, 20, 10}, {{12, 18, 18, 12}}, {{12, 12, 18, 18}}, 2};
+    fields::Polygon row{
+        {0, 0, 30, 30}, {10, 20, 20, 10}, {{12, 18, 18, 12}}, {{12, 12, 18, 18}}, 2};
     std::vector<std::size_t> painted;
     fields::Paint(*mesh, nullptr, Location::Elements, {Rect(0, 0, 10, 10, 1), row}, &values,
                   &painted);
-    const std::vector<double> expected{1, 1, 0, 0, 0, 0,   // bottom row: square 0 only
-                                       2, 2, 0, 0, 2, 2,   // middle row, the hole left out
+    const std::vector<double> expected{1, 1, 0, 0, 0, 0, // bottom row: square 0 only
+                                       2, 2, 0, 0, 2, 2, // middle row, the hole left out
                                        0, 0, 0, 0, 0, 0};
     EXPECT_EQ(values, expected);
     EXPECT_EQ(painted, (std::vector<std::size_t>{2, 4}));
@@ -76,7 +79,7 @@ TEST(MeshField, PolygonsPaintTheNodesTheyCoverEdgesIncluded) {
 }
 
 TEST(MeshField, LinearIsExactOnAPlaneAndTheOutsideRuleHoldsBeyondTheHull) {
-    const MeshPtr mesh = Grid(5);  // 0 .. 40
+    const MeshPtr mesh = Grid(5); // 0 .. 40
     // The points' hull covers 0 .. 20 square; one point in its middle.
     fields::Points points;
     for (auto [x, y] : {std::pair{0.0, 0.0}, {20.0, 0.0}, {20.0, 20.0}, {0.0, 20.0}, {7.0, 11.0}}) {
@@ -86,7 +89,8 @@ TEST(MeshField, LinearIsExactOnAPlaneAndTheOutsideRuleHoldsBeyondTheHull) {
     }
     std::vector<double> x, y, values;
     fields::Positions(*mesh, Location::Nodes, &x, &y);
-    const auto counts = fields::Interpolate(points, x, y, Method::Linear, Outside::Nearest, &values);
+    const auto counts =
+        fields::Interpolate(points, x, y, Method::Linear, Outside::Nearest, &values);
     EXPECT_EQ(counts.inside, 9u);
     EXPECT_EQ(counts.outside, 16u);
     for (std::size_t n = 0; n < x.size(); ++n) {
@@ -123,8 +127,8 @@ TEST(MeshField, LinearIsExactOnAPlaneAndTheOutsideRuleHoldsBeyondTheHull) {
 TEST(MeshField, PointsOnALineTakeTheOutsideRuleEverywhere) {
     fields::Points points{{0, 10, 20}, {0, 0, 0}, {1, 2, 3}};
     std::vector<double> values;
-    const auto counts = fields::Interpolate(points, {11, 19}, {5, -5}, Method::Linear,
-                                            Outside::Nearest, &values);
+    const auto counts =
+        fields::Interpolate(points, {11, 19}, {5, -5}, Method::Linear, Outside::Nearest, &values);
     EXPECT_EQ(counts.outside, 2u);
     EXPECT_EQ(values, (std::vector<double>{2, 3}));
     fields::Interpolate(points, {10}, {5}, Method::Linear, Outside::InverseDistance, &values);
@@ -151,7 +155,8 @@ TEST_F(FieldMaker, AFieldFromPointsAndPolygonsIsWrittenAndReadBack) {
     std::string error;
     ASSERT_TRUE(fields::MakeField(o, &field, &error)) << error;
     EXPECT_NE(field.title.find("linear inside the points' hull, nearest point outside it"),
-              std::string::npos) << field.title;
+              std::string::npos)
+        << field.title;
     EXPECT_NE(field.title.find("value from 'name'"), std::string::npos) << field.title;
 
     const datafile::Header h =
@@ -175,9 +180,9 @@ TEST_F(FieldMaker, AFieldFromPointsAndPolygonsIsWrittenAndReadBack) {
 TEST_F(FieldMaker, RefusesWhatItCannotPlaceOrValuesTheDeclarationRefuses) {
     gistest::WriteLayer(P("nocrs.shp"), "ESRI Shapefile", "nocrs", 0,
                         {{"POLYGON ((0 0, 10 0, 10 10, 0 0))", "1"}});
-    gistest::WriteLayer(P("zones.gpkg"), "GPKG", "zones", 32632,
-                        {{"POLYGON ((0 0, 10 0, 10 10, 0 0))", "1"},
-                         {"POLYGON ((0 0, 10 0, 10 10, 0 0))", "-3"}});
+    gistest::WriteLayer(
+        P("zones.gpkg"), "GPKG", "zones", 32632,
+        {{"POLYGON ((0 0, 10 0, 10 10, 0 0))", "1"}, {"POLYGON ((0 0, 10 0, 10 10, 0 0))", "-3"}});
     gistest::WriteLayer(P("words.gpkg"), "GPKG", "words", 32632,
                         {{"POLYGON ((0 0, 10 0, 10 10, 0 0))", "1"},
                          {"POLYGON ((0 0, 10 0, 10 10, 0 0))", "deep"}});
@@ -203,10 +208,13 @@ TEST_F(FieldMaker, RefusesWhatItCannotPlaceOrValuesTheDeclarationRefuses) {
     o.projection = "EPSG:32632";
 
     long unitType = 0;
-    ASSERT_TRUE(fields::DeclaredCheck("MUD_TRANSPORT_MODULE/INITIAL_CONDITIONS/BED_THICKNESS_LAYER_2",
-                                      &o.check, &unitType, &error)) << error;
+    ASSERT_TRUE(
+        fields::DeclaredCheck("MUD_TRANSPORT_MODULE/INITIAL_CONDITIONS/BED_THICKNESS_LAYER_2",
+                              &o.check, &unitType, &error))
+        << error;
     EXPECT_EQ(unitType, 100272);
-    EXPECT_FALSE(fields::DeclaredCheck("MUD_TRANSPORT_MODULE/NOWHERE", &o.check, &unitType, &error));
+    EXPECT_FALSE(
+        fields::DeclaredCheck("MUD_TRANSPORT_MODULE/NOWHERE", &o.check, &unitType, &error));
     o.base = -0.5;
     refused("the base value -0.5: ");
     o.base = 0;
@@ -219,4 +227,4 @@ TEST_F(FieldMaker, RefusesWhatItCannotPlaceOrValuesTheDeclarationRefuses) {
     refused("point 2 is not three finite numbers");
 }
 
-}  // namespace
+} // namespace
