@@ -5,6 +5,7 @@
 #include "datafile/DataFile.h"
 #include "datafile/SeriesPaste.h"
 #include "fem/UnitUtil.h"
+#include "fields/FieldMaker.h"
 #include "fileio/GuardedFile.h"
 
 #include <algorithm>
@@ -25,6 +26,9 @@ const char* const kDatafileHelp =
     "usage: mudsetup datafile info FILE [--header-only] [--json]\n"
     "       mudsetup datafile new KIND --item NAME:UNITTYPE[:UNIT] ... --start TIME --step SECONDS\n"
     "                             [--steps N] [LAYOUT] [--title TEXT] [--from CSV] -o FILE\n"
+    "       mudsetup datafile new qrdu --mesh MESH [--on nodes|elements] [--base V]\n"
+    "                             [--from-polygons FILE[:LAYER] --value-field F]\n"
+    "                             [--from-points FILE --method linear|nearest|idw] -o FILE\n"
     "Inspects or makes a data file (.qrd0, .qrd1, .qrd2, .qrdu, .kx0, .kx2; info also .xyz).\n"
     "See mudsetup datafile info --help and mudsetup datafile new --help.\n";
 const char* const kInfoHelp =
@@ -64,7 +68,28 @@ const char* const kNewHelp =
     "                               with a note on standard error.\n"
     "  --dates day-first|month-first how to read dates such as 03/04/2024 (else as the\n"
     "                               dates tell, day first where they read both ways, noted)\n"
-    "  -o FILE                      the file to write (- for standard output)\n";
+    "  -o FILE                      the file to write (- for standard output)\n"
+    "A field on a mesh (qrdu, one time step; docs/fields.md):\n"
+    "  --mesh MESH                  the mesh (.2dm, UGRID .nc) whose nodes or elements take it\n"
+    "  --on nodes|elements          where the values lie (elements: at their centres; default)\n"
+    "  --base V                     the value where nothing else gives one (default 0)\n"
+    "  --from-points FILE[:LAYER]   scattered points: .xyz, .csv or .txt (x, y, value), or a\n"
+    "                               GIS point layer, interpolated to the mesh\n"
+    "  --method linear|nearest|idw  linear on a triangulation of the points inside their hull\n"
+    "                               (default), or nearest point or inverse distance everywhere\n"
+    "  --outside nearest|idw        what linear takes outside the points' hull (default nearest)\n"
+    "  --from-polygons FILE[:LAYER] a GIS polygon layer painted over the rest, later polygons\n"
+    "                               over earlier ones, holes left out\n"
+    "  --value-field F              the layers' attribute that holds each feature's value\n"
+    "  --crs EPSG:N                 the layers' CRS where they state none\n"
+    "  --projection P               the mesh's projection (EPSG:N or the setup's name of it)\n"
+    "                               where its file states none, as a .2dm never does\n"
+    "  --keyword PATH               check every value against this keyword's declaration\n"
+    "                               (or the constant_value of the section PATH) and take its\n"
+    "                               unit type\n"
+    "  --item, --start, --title     as above; defaults: \"field\" of the keyword's unit type\n"
+    "                               (else Undefined), 1970-01-01 00:00:00, the field's\n"
+    "                               description (base, sources, method)\n";
 
 struct NewOptions {
     std::string kind;
@@ -79,6 +104,9 @@ struct NewOptions {
     std::string from;
     std::string dates;
     std::string output;
+    // A field on a mesh.
+    std::string mesh, on, base, fromPolygons, valueField, fromPoints, method, outside, crs,
+        projection, keyword;
 };
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {
@@ -248,7 +276,96 @@ int NewSeriesFromRows(const NewOptions& o, datafile::Header h, std::optional<std
     return kExitOk;
 }
 
+int NewField(const NewOptions& o) {
+    if (o.kind != "qrdu")
+        return Fail("--mesh makes mesh data: the kind is qrdu, not " + o.kind);
+    if (o.nodes || o.elements)
+        return Fail("--nodes and --elements do not go with --mesh: the mesh gives the count (--on)");
+    if (!o.from.empty() || o.steps > 1)
+        return Fail("a field on a mesh is one time step: --from and --steps do not go with --mesh");
+    if (o.items.size() > 1)
+        return Fail("a field on a mesh holds one item");
+    if (o.output != "-") {
+        const auto byName = datafile::KindFromExtension(o.output);
+        if (byName && *byName != datafile::Kind::MeshData)
+            return Fail(o.output + ": the name ends in the extension of a " +
+                        datafile::KindName(*byName) + ", not of mesh data");
+    }
+    fields::FieldOptions f;
+    f.mesh = o.mesh;
+    if (!o.on.empty() && !fields::ParseLocation(o.on, &f.location))
+        return Fail("--on " + o.on + ": expected nodes or elements");
+    if (!o.base.empty()) {
+        const auto v = Number(o.base);
+        if (!v || !std::isfinite(*v))
+            return Fail("--base " + o.base + ": expected a number");
+        f.base = *v;
+    }
+    if (!o.method.empty() && !fields::ParseMethod(o.method, &f.method))
+        return Fail("--method " + o.method + ": expected linear, nearest or idw");
+    if (!o.outside.empty() && !fields::ParseOutside(o.outside, &f.outside))
+        return Fail("--outside " + o.outside + ": expected nearest or idw");
+    if ((!o.method.empty() || !o.outside.empty()) && o.fromPoints.empty())
+        return Fail("--method and --outside interpolate points: give --from-points");
+    if (!o.outside.empty() && f.method != fields::Method::Linear)
+        return Fail("--outside goes with --method linear");
+    if (!o.valueField.empty() && o.fromPolygons.empty() && o.fromPoints.empty())
+        return Fail("--value-field names the attribute of --from-polygons or --from-points");
+    f.polygons = o.fromPolygons;
+    f.points = o.fromPoints;
+    f.valueField = o.valueField;
+    f.crs = o.crs;
+    f.projection = o.projection;
+    datafile::Item item{"field", 999, ""};
+    if (!o.keyword.empty()) {
+        std::string error;
+        if (!fields::DeclaredCheck(o.keyword, &f.check, &item.unitType, &error))
+            return Fail(error);
+        if (item.unitType == 0)
+            item.unitType = 999;
+    }
+    if (const QuantityInfo* q = CUnitUtil::FindQuantity(item.unitType))
+        item.unit = q->units.front().name;
+    if (!o.items.empty()) {
+        std::string error;
+        const auto given = ParseItem(o.items.front(), error);
+        if (!given)
+            return Fail(error);
+        item = *given;
+    }
+    std::int64_t start = 0;
+    if (!o.start.empty()) {
+        const auto t = datafile::ParseDateTime(o.start);
+        if (!t)
+            return Fail("--start " + o.start + ": expected a date and time, yyyy-MM-dd HH:mm:ss");
+        start = *t;
+    }
+    fields::FieldResult field;
+    std::string error;
+    if (!fields::MakeField(f, &field, &error))
+        return Fail(error);
+    datafile::Header h = fields::FieldHeader(field, f.location, item, start);
+    if (!o.title.empty())
+        h.title = o.title;
+    for (const std::string& note : field.notes)
+        std::cerr << "note: " << note << "\n";
+    if (o.output == "-") {
+        std::cout << datafile::FormatDataFile(h, field.values);
+        return FlushStdout() ? kExitOk : kExitError;
+    }
+    if (!datafile::WriteDataFile(o.output, h, field.values, &error))
+        return Fail(error);
+    return kExitOk;
+}
+
 int New(const NewOptions& o) {
+    if (!o.mesh.empty())
+        return NewField(o);
+    if (!o.on.empty() || !o.base.empty() || !o.fromPolygons.empty() || !o.fromPoints.empty() ||
+        !o.method.empty() || !o.outside.empty() || !o.valueField.empty() || !o.crs.empty() ||
+        !o.projection.empty() || !o.keyword.empty())
+        return Fail("--on, --base, --from-polygons, --from-points, --method, --outside, "
+                    "--value-field, --crs, --projection and --keyword make a field on a mesh: give --mesh");
     const auto kind = datafile::KindFromWord(o.kind);
     if (!kind)
         return Fail("unknown kind \"" + o.kind + "\" (qrd0, qrd1, qrd2, qrdu, kx0, kx2)");
@@ -596,6 +713,17 @@ void AddDatafileCommands(CLI::App& app, int& status) {
     cmdNew->add_option("--title", opts->title);
     cmdNew->add_option("--from", opts->from);
     cmdNew->add_option("--dates", opts->dates)->check(CLI::IsMember({"day-first", "month-first"}));
+    cmdNew->add_option("--mesh", opts->mesh)->check(NotEmptyFile());
+    cmdNew->add_option("--on", opts->on);
+    cmdNew->add_option("--base", opts->base);
+    cmdNew->add_option("--from-polygons", opts->fromPolygons);
+    cmdNew->add_option("--from-points", opts->fromPoints);
+    cmdNew->add_option("--value-field", opts->valueField);
+    cmdNew->add_option("--method", opts->method);
+    cmdNew->add_option("--outside", opts->outside);
+    cmdNew->add_option("--crs", opts->crs);
+    cmdNew->add_option("--projection", opts->projection);
+    cmdNew->add_option("--keyword", opts->keyword);
     cmdNew->add_option("-o", opts->output)->required()->check(NotEmptyFile());
     cmdNew->callback([opts, &status] { status = New(*opts); });
 }

@@ -81,6 +81,7 @@ SetupPtr OpenSetup(const PathLike& path);
 py::class_<Setup, SetupPtr> BindSetup(py::module_& m);
 void BindSections(py::module_& m, py::class_<Setup, SetupPtr>& setup);
 void BindDiff(py::module_& m);
+void BindFields(py::module_& m);
 void BindKeywords(py::module_& m);
 void BindFiles(py::module_& m);
 // A mesh as mudsetup.Mesh: numpy arrays of its nodes and elements, its boundaries.

@@ -213,5 +213,6 @@ PYBIND11_MODULE(_core, m) {
     mudpy::BindGeometry(setup);
     mudpy::BindDiff(m);
     mudpy::BindFiles(m);
+    mudpy::BindFields(m);
     mudpy::AddTextSignatures(m, true);
 }

@@ -14,6 +14,7 @@ from ._core import (
     Declaration,
     Difference,
     Differences,
+    Field,
     Item,
     Keyword,
     Mesh,
@@ -27,6 +28,7 @@ from ._core import (
     __version__,
     diff,
     keywords,
+    make_field,
     new,
     open,
     read_datafile,
@@ -39,9 +41,9 @@ from ._core import (
 # they are reached as mudsetup.open and mudsetup.SyntaxError.
 __all__ = [
     "Boundaries", "Boundary", "DataFile", "Declaration", "Difference", "Differences",
-    "Error", "FileError", "Item", "Keyword", "Mesh", "MeshBoundary", "Message", "Section",
-    "Sections", "Setup", "Source", "Sources", "diff", "keywords", "new", "read_datafile",
-    "read_mesh", "write_datafile", "write_series_from_csv",
+    "Error", "Field", "FileError", "Item", "Keyword", "Mesh", "MeshBoundary", "Message",
+    "Section", "Sections", "Setup", "Source", "Sources", "diff", "keywords", "make_field", "new",
+    "read_datafile", "read_mesh", "write_datafile", "write_series_from_csv",
 ]
 
 _abc.Mapping.register(Section)
