@@ -71,7 +71,8 @@ std::string EditorBeside() {
 
 // Runs the editor offscreen to draw the figures into a temporary folder and takes them in;
 // the reason in *note when there are none.
-std::vector<SetupReportFigure> DrawFigures(const std::string& setup, std::string* note) {
+std::vector<SetupReportFigure> DrawFigures(const std::string& setup, const std::vector<SetupReportSeries>& series,
+                                           size_t total, std::string* note) {
     const std::string editor = EditorBeside();
     if (editor.empty()) {
         *note = "mudsetup-editor is not installed beside mudsetup";
@@ -83,6 +84,19 @@ std::vector<SetupReportFigure> DrawFigures(const std::string& setup, std::string
         return {};
     }
     std::vector<SetupReportFigure> figures;
+    // What to plot, as listed here already: the editor need not list the setup again.
+    std::string listed = "total\t" + std::to_string(total) + "\n";
+    const auto flat = [](std::string text) {
+        for (char& c : text)
+            c = c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+        return text;
+    };
+    for (const SetupReportSeries& s : series)
+        if (s.path.find_first_of("\t\n\r") == std::string::npos)
+            listed += "series\t" + s.fileName + "\t" + s.path + "\t" + flat(s.caption) + "\n";
+    std::string error;
+    if (!fileio::WriteFileAtomic(folder + "/series.txt", listed, &error))
+        std::cerr << "mudsetup: " << error << "\n";
     std::vector<std::string> args{editor, "-platform", "offscreen", "--report-figures", folder, setup};
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -165,8 +179,8 @@ int Report(const Options& o) {
     if (toStdout && options.markdown)
         options.figuresNote = "No figures: a Markdown report's figures are files beside it, which needs -o.";
     else
-        options.drawFigures = [&o](std::string* note) {
-            std::vector<SetupReportFigure> figures = DrawFigures(o.setup, note);
+        options.drawFigures = [&o](const std::vector<SetupReportSeries>& series, size_t total, std::string* note) {
+            std::vector<SetupReportFigure> figures = DrawFigures(o.setup, series, total, note);
             if (figures.empty() && !note->empty()) {
                 std::cerr << "mudsetup: the report has no figures: " << *note << "\n";
                 *note = "No figures: " + *note + (note->back() == '.' ? "" : ".");

@@ -18,8 +18,10 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -169,14 +171,14 @@ std::string Today() {
 
 }  // namespace
 
-std::vector<SetupReportFigure> MakeReportFigures(CSetupDocument& doc, std::string* note) {
+std::vector<SetupReportFigure> MakeReportFigures(CSetupDocument& doc, const std::vector<SetupReportSeries>& series,
+                                                 size_t total, std::string* note) {
     std::vector<SetupReportFigure> figures;
     std::string notes;
     if (std::string png = MapFigure(doc, &notes); !png.empty())
         figures.push_back({"The mesh with the open boundaries, sources, output geometry and dredger tracks",
                            "map.png", std::move(png)});
-    size_t total = 0;
-    for (const SetupReportSeries& s : ReportTimeSeries(doc, &total)) {
+    for (const SetupReportSeries& s : series) {
         std::string why;
         if (std::string png = SeriesFigure(s, &why); !png.empty())
             figures.push_back({s.caption, s.fileName, std::move(png)});
@@ -194,14 +196,38 @@ std::vector<SetupReportFigure> MakeReportFigures(CSetupDocument& doc, std::strin
 }
 
 bool WriteReportFigures(CSetupDocument& doc, const std::string& folder, std::string* error) {
+    std::vector<SetupReportSeries> series;
+    size_t total = 0;
+    std::string listed;
+    if (!fileio::ReadWholeFile(folder + "/series.txt", fileio::kSetupFiles, listed)) {
+        std::istringstream lines(listed);
+        for (std::string line; std::getline(lines, line);) {
+            std::vector<std::string> parts;
+            for (size_t at = 0, tab = 0; tab != std::string::npos; at = tab + 1) {
+                tab = line.find('\t', at);
+                parts.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+            }
+            if (parts.size() == 2 && parts[0] == "total")
+                total = std::strtoul(parts[1].c_str(), nullptr, 10);
+            else if (parts.size() == 4 && parts[0] == "series")
+                series.push_back({parts[3], parts[2], parts[1]});
+        }
+    } else {
+        series = ReportTimeSeries(doc, &total);
+    }
     std::string note;
-    const std::vector<SetupReportFigure> figures = MakeReportFigures(doc, &note);
+    const std::vector<SetupReportFigure> figures = MakeReportFigures(doc, series, total, &note);
     std::string index;
     for (const SetupReportFigure& f : figures) {
         if (!fileio::WriteFileAtomic(folder + "/" + f.fileName, f.png, error))
             return false;
-        index += "figure\t" + f.fileName + "\t" + f.caption + "\n";
+        std::string caption = f.caption;
+        for (char& c : caption)
+            c = c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+        index += "figure\t" + f.fileName + "\t" + caption + "\n";
     }
+    for (char& c : note)
+        c = c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
     if (!note.empty())
         index += "note\t" + note + "\n";
     return fileio::WriteFileAtomic(folder + "/index.txt", index, error);
@@ -229,7 +255,9 @@ void ExportReport(QWidget* parent, CSetupDocument& doc) {
     options.markdown = suffix == "md" || suffix == "markdown";
     options.version = MUDSETUP_VERSION;
     options.generated = Today();
-    options.drawFigures = [&doc](std::string* note) { return MakeReportFigures(doc, note); };
+    options.drawFigures = [&doc](const std::vector<SetupReportSeries>& series, size_t total, std::string* note) {
+        return MakeReportFigures(doc, series, total, note);
+    };
     std::string error;
     const bool ok = WriteSetupReport(file.toStdString(), doc, {}, options, &error);
     QApplication::restoreOverrideCursor();

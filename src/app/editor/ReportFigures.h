@@ -13,11 +13,16 @@
 class CSetupDocument;
 class QWidget;
 
-// The figures as PNG; *note: what could not be drawn, and the time series left unplotted.
-std::vector<SetupReportFigure> MakeReportFigures(CSetupDocument& doc, std::string* note);
+// The map and a plot of each of series (of total, ReportTimeSeries) as PNG; *note: what
+// could not be drawn, and the time series left unplotted.
+std::vector<SetupReportFigure> MakeReportFigures(CSetupDocument& doc, const std::vector<SetupReportSeries>& series,
+                                                 std::size_t total, std::string* note);
 
 // The figures as files in folder (which exists) with an index "index.txt": one line per
-// figure "figure<TAB>FILE<TAB>caption", and "note<TAB>text". False with the reason.
+// figure "figure<TAB>FILE<TAB>caption", and "note<TAB>text". The series to plot come from
+// "series.txt" in folder when it is there ("total<TAB>N", then "series<TAB>FILE<TAB>PATH<TAB>
+// caption" each), so that a caller that has listed the setup spares the editor listing it
+// again; else from ReportTimeSeries. False with the reason.
 bool WriteReportFigures(CSetupDocument& doc, const std::string& folder, std::string* error);
 
 // File > Export Report ...: asks for the file (.html or .md) and writes the report there.

@@ -8,6 +8,7 @@
 #include "PreferencesDialog.h"
 #include "ReportFigures.h"
 #include "fileio/GuardedFile.h"
+#include "host/SetupDocument.h"
 #include "widgets/ZoMapView.h"
 
 #include <QApplication>
@@ -229,15 +230,17 @@ int ExportMap(CEditorWindow& window, const Options& o) {
     return 0;
 }
 
-int ReportFigures(CEditorWindow& window, const Options& o) {
-    window.SetPrompter([](const CEditorWindow::Prompt& p) {
-        std::fprintf(stderr, "mudsetup-editor: %s\n", p.text.toStdString().c_str());
-        return QMessageBox::Cancel;
-    });
-    if (!window.OpenFile(QString::fromStdString(o.file)))
+// The figures need the model alone: no window, tree or validation is made for them.
+int ReportFigures(const Options& o) {
+    CSetupDocument::OpenResult opened = CSetupDocument::Open(o.file);
+    if (opened.error) {
+        std::fprintf(stderr, "mudsetup-editor: %s\n", opened.error->ToString().c_str());
         return 2;
+    }
     std::string error;
-    if (!WriteReportFigures(window.Document(), o.reportFigures, &error)) {
+    const bool written = WriteReportFigures(*opened.document, o.reportFigures, &error);
+    CSetupDocument::KeepUntilExit(std::move(opened.document));
+    if (!written) {
         std::fprintf(stderr, "mudsetup-editor: %s\n", error.c_str());
         return 2;
     }
@@ -286,14 +289,14 @@ int main(int argc, char** argv) {
         QApplication::setStyle(fusion);
     CPreferencesDialog::LoadRemembered();
 
+    if (!options.reportFigures.empty())
+        return ReportFigures(options);
     CEditorWindow window;
     window.KeepSetupUntilExit();
     if (!options.screenshot.empty())
         return TakeScreenshot(window, options);
     if (!options.exportMap.empty())
         return ExportMap(window, options);
-    if (!options.reportFigures.empty())
-        return ReportFigures(window, options);
     window.RestoreLayout();
     if (!options.file.empty())
         window.OpenFile(QString::fromStdString(options.file));

@@ -403,10 +403,10 @@ std::string SetupReport(CSetupDocument& doc, const std::vector<paramfile::Diagno
         // Asked only when there is something to draw: a large setup without either would
         // otherwise have the drawing program read it again for nothing.
         std::size_t total = 0;
-        TimeSeries(doc, all, &total);
+        const std::vector<SetupReportSeries> series = TimeSeries(doc, all, &total);
         CDomainKiv* domain = doc.GetDomain();
         if ((domain && domain->MeshExist()) || total > 0)
-            figures = o.drawFigures(&note);
+            figures = o.drawFigures(series, total, &note);
         else
             note = "No figures: the setup names no mesh and no time-series file.";
     }

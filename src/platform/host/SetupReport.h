@@ -47,9 +47,11 @@ struct SetupReportOptions {
     std::vector<SetupReportFigure> figures;
     std::string figureFolder;
     std::string figuresNote;  // why there are no figures, or fewer than there could be
-    // Draws the figures (in place of those above) when the setup has a mesh or time series;
-    // *note as figuresNote.
-    std::function<std::vector<SetupReportFigure>(std::string* note)> drawFigures;
+    // Draws the figures (in place of those above) when the setup has a mesh or time series:
+    // the map and the series given (of total); *note as figuresNote.
+    std::function<std::vector<SetupReportFigure>(const std::vector<SetupReportSeries>& series, std::size_t total,
+                                                 std::string* note)>
+        drawFigures;
 };
 
 // The report of doc (validated here); readingWarnings: what reading doc reported; *drawn:

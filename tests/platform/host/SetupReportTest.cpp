@@ -180,8 +180,10 @@ TEST_F(SetupReportTest, PlotsEachTimeSeriesFileOnceAndPutsFiguresInlineOrBesideM
 TEST_F(SetupReportTest, AsksForFiguresOnlyWhenThereIsAMeshOrATimeSeries) {
     int asked = 0;
     SetupReportOptions o;
-    o.drawFigures = [&](std::string* note) {
+    o.drawFigures = [&](const std::vector<SetupReportSeries>& series, size_t total, std::string* note) {
         ++asked;
+        EXPECT_EQ(series.size(), 3u);
+        EXPECT_EQ(total, 3u);
         *note = "1 of 2 drawn.";
         return std::vector<SetupReportFigure>{{"The map", "map.png", "\x89PNG"}};
     };
