@@ -97,7 +97,9 @@ std::vector<SetupReportFigure> DrawFigures(const std::string& setup, const std::
     std::string error;
     if (!fileio::WriteFileAtomic(folder + "/series.txt", listed, &error))
         std::cerr << "mudsetup: " << error << "\n";
-    std::vector<std::string> args{editor, "-platform", "offscreen", "--report-figures", folder, setup};
+    // A name that starts with '-' would be read as an option.
+    std::vector<std::string> args{editor, "-platform", "offscreen", "--report-figures", folder,
+                                  setup[0] == '-' ? "./" + setup : setup};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
