@@ -63,7 +63,11 @@ bench: build/release/build.ninja
 	build/release/bench/output_bench
 	build/release/bench/access_bench
 	build/release/bench/diff_bench
+	QT_QPA_PLATFORM=offscreen build/release/bench/report_bench
 	QT_QPA_PLATFORM=offscreen build/release/bench/map_bench
+	QT_QPA_PLATFORM=offscreen build/release/bench/plot_bench
+	QT_QPA_PLATFORM=offscreen build/release/bench/series_bench
+	build/release/bench/fields_bench
 	QT_QPA_PLATFORM=offscreen build/release/bench/editor_bench
 	PYTHONPATH=build/release/python $(PYTHON) bench/python_bench.py
 

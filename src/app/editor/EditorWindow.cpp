@@ -1,5 +1,6 @@
 #include "EditorWindow.h"
 #include "MapFigureExport.h"
+#include "ReportFigures.h"
 #include "widgets/ZoMapBackgrounds.h"
 
 #include "EditorSettings.h"
@@ -206,6 +207,8 @@ void CEditorWindow::BuildActions() {
         ->setObjectName("exportGeometry");
     file->addSeparator();
     file->addAction(tr("Export &Map..."), this, [this] { ExportMapOfPage(this, CurrentDialog()); });
+    file->addAction(tr("Export &Report..."), this, [this] { ExportReport(this, Document()); })
+        ->setObjectName("exportReport");
     file->addSeparator();
     QAction* quitAct = file->addAction(tr("&Quit"), this, &QWidget::close);
     quitAct->setShortcut(QKeySequence::Quit);

@@ -2,10 +2,13 @@
 //   mudsetup-editor [FILE]
 //   mudsetup-editor --screenshot OUT.png [--select PATH] FILE
 //   mudsetup-editor --export-map OUT.png|svg|pdf [--select PATH] [--size WxH] [--dpi N] FILE
+//   mudsetup-editor --report-figures FOLDER FILE
 #include "EditorWindow.h"
 #include "MapFigureExport.h"
 #include "PreferencesDialog.h"
+#include "ReportFigures.h"
 #include "fileio/GuardedFile.h"
+#include "host/SetupDocument.h"
 #include "widgets/ZoMapView.h"
 
 #include <QApplication>
@@ -30,6 +33,7 @@ const char* const kUsage =
     "usage: mudsetup-editor [FILE]\n"
     "       mudsetup-editor --screenshot OUT.png [--select PATH] FILE\n"
     "       mudsetup-editor --export-map OUT.png|svg|pdf [--select PATH] [--size WxH] [--dpi N] FILE\n"
+    "       mudsetup-editor --report-figures FOLDER FILE\n"
     "       mudsetup-editor --version\n"
     "\n"
     "Opens FILE (a new setup without one). With --screenshot the window is drawn without a\n"
@@ -37,7 +41,9 @@ const char* const kUsage =
     "MUD_TRANSPORT_MODULE/MODEL_DEFINITION or DOMAIN), saved as a PNG, and the editor exits.\n"
     "With --export-map the map of the page at PATH (the domain's without --select) is written\n"
     "as a figure without a display: PNG, SVG or PDF by the file's ending, WxH pixels (3000x2000\n"
-    "unless given) at N dots per inch (300), with legend, scale bar and north arrow.\n";
+    "unless given) at N dots per inch (300), with legend, scale bar and north arrow.\n"
+    "With --report-figures the figures of 'mudsetup report' (the map and the time-series\n"
+    "plots) are written as PNG files into FOLDER with a list of them, index.txt.\n";
 
 // Running out of memory in one action must not end the editor with the user's unsaved edits:
 // the action is abandoned and the user told, who can then save.
@@ -65,9 +71,10 @@ struct Options {
     std::string screenshot;
     std::string select;
     std::string exportMap;
+    std::string reportFigures;
     ZoMapFigureOptions figure;
     bool platformGiven = false;
-    bool Headless() const { return !screenshot.empty() || !exportMap.empty(); }
+    bool Headless() const { return !screenshot.empty() || !exportMap.empty() || !reportFigures.empty(); }
 };
 
 // Reads the editor's own options; Qt's options (-platform ...) are left to Qt.
@@ -79,6 +86,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.screenshot = argv[++i];
         } else if (a == "--export-map" && hasValue) {
             o.exportMap = argv[++i];
+        } else if (a == "--report-figures" && hasValue) {
+            o.reportFigures = argv[++i];
         } else if (a == "--size" && hasValue) {
             int w = 0, h = 0;
             char x = 0, rest = 0;
@@ -101,7 +110,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.platformGiven = true;
             ++i;
         } else if (a == "--screenshot" || a == "--select" || a == "--export-map" || a == "--size" ||
-                   a == "--dpi") {
+                   a == "--dpi" || a == "--report-figures") {
             error = a + " needs a value";
             return false;
         } else if (!a.empty() && a[0] == '-' && a != "-") {
@@ -116,11 +125,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
-    if (!o.screenshot.empty() && !o.exportMap.empty()) {
-        error = "--screenshot and --export-map go one at a time";
+    if (!o.screenshot.empty() + !o.exportMap.empty() + !o.reportFigures.empty() > 1) {
+        error = "--screenshot, --export-map and --report-figures go one at a time";
         return false;
     }
-    if (!o.select.empty() && !o.Headless()) {
+    if (!o.select.empty() && (!o.Headless() || !o.reportFigures.empty())) {
         error = "--select goes with --screenshot or --export-map";
         return false;
     }
@@ -130,7 +139,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
     }
     if (o.Headless() && o.file.empty()) {
-        error = (o.exportMap.empty() ? "--screenshot" : "--export-map") + std::string(" needs a FILE");
+        error = (!o.reportFigures.empty() ? "--report-figures"
+                 : o.exportMap.empty()     ? "--screenshot"
+                                           : "--export-map") +
+                std::string(" needs a FILE");
         return false;
     }
     if (!o.exportMap.empty()) {
@@ -218,6 +230,23 @@ int ExportMap(CEditorWindow& window, const Options& o) {
     return 0;
 }
 
+// The figures need the model alone: no window, tree or validation is made for them.
+int ReportFigures(const Options& o) {
+    CSetupDocument::OpenResult opened = CSetupDocument::Open(o.file);
+    if (opened.error) {
+        std::fprintf(stderr, "mudsetup-editor: %s\n", opened.error->ToString().c_str());
+        return 2;
+    }
+    std::string error;
+    const bool written = WriteReportFigures(*opened.document, o.reportFigures, &error);
+    CSetupDocument::KeepUntilExit(std::move(opened.document));
+    if (!written) {
+        std::fprintf(stderr, "mudsetup-editor: %s\n", error.c_str());
+        return 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,6 +289,8 @@ int main(int argc, char** argv) {
         QApplication::setStyle(fusion);
     CPreferencesDialog::LoadRemembered();
 
+    if (!options.reportFigures.empty())
+        return ReportFigures(options);
     CEditorWindow window;
     window.KeepSetupUntilExit();
     if (!options.screenshot.empty())

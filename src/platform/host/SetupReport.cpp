@@ -14,7 +14,9 @@
 #include <openssl/evp.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -121,6 +123,14 @@ public:
             m_out += "<li>" + Html(i) + "</li>\n";
         m_out += "</ul>\n";
     }
+    void Figure(const SetupReportFigure& f, const std::string& folder) {
+        if (m_md) {
+            m_out += "![" + f.caption + "](" + (folder.empty() ? "" : folder + "/") + f.fileName + ")\n\n";
+            return;
+        }
+        m_out += "<figure><img alt=\"" + Html(f.caption) + "\" src=\"data:image/png;base64," + Base64(f.png) +
+                 "\"><figcaption>" + Html(f.caption) + "</figcaption></figure>\n";
+    }
     std::string& Text() { return m_out; }
 
 private:
@@ -135,16 +145,21 @@ const char* const kStyle =
     "table{border-collapse:collapse;margin:.3em 0 1em;break-inside:auto}"
     "th,td{border:1px solid #bbb;padding:2px 6px;text-align:left;vertical-align:top}"
     "th{background:#eee}tr{break-inside:avoid}tr.changed td:first-child{font-weight:bold}"
-    "tr.changed td:first-child::after{content:\" *\"}.note{color:#555}";
+    "tr.changed td:first-child::after{content:\" *\"}.note{color:#555}"
+    "figure{margin:1em 0;break-inside:avoid}figure img{max-width:100%;border:1px solid #ddd}"
+    "figcaption{font-size:9.5pt;color:#444}";
+
+std::string DataFilePath(const CSetupDocument& doc, const std::string& name) {
+    const std::string folder = doc.DocumentFolder();
+    return name[0] == '/' || folder.empty() ? name : folder + "/" + name;
+}
 
 // What a data file holds, for the row that names it: its kind, items and time axis.
 std::string DataFileNote(const CSetupDocument& doc, const std::string& value) {
     const std::string name = Unquoted(value);
     if (name.empty() || !datafile::KindFromExtension(name))
         return {};
-    const std::string folder = doc.DocumentFolder();
-    const std::string path = name[0] == '/' || folder.empty() ? name : folder + "/" + name;
-    const datafile::HeaderResult r = datafile::ReadHeader(path);
+    const datafile::HeaderResult r = datafile::ReadHeader(DataFilePath(doc, name));
     if (!r.header)
         return "cannot be read: " + (r.error ? r.error->ToString() : std::string("unknown"));
     std::vector<std::string> items;
@@ -214,8 +229,7 @@ void Validation(CSetupDocument& doc, const std::vector<paramfile::Diagnostic>& w
     w.List(messages);
 }
 
-void Values(CSetupDocument& doc, Writer& w) {
-    const std::vector<SetupDifference> all = ListSetup(doc);
+void Values(CSetupDocument& doc, const std::vector<SetupDifference>& all, Writer& w) {
     std::string part, place;
     std::vector<std::vector<std::string>> rows;
     std::vector<bool> marked;
@@ -257,7 +271,97 @@ void Values(CSetupDocument& doc, Writer& w) {
     flush();
 }
 
+void Figures(const std::vector<SetupReportFigure>& figures, const std::string& note, const std::string& folder,
+             Writer& w) {
+    if (figures.empty() && note.empty())
+        return;
+    w.Heading(2, "Figures");
+    if (!note.empty())
+        w.Paragraph(note);
+    for (const SetupReportFigure& f : figures)
+        w.Figure(f, folder);
+}
+
+std::vector<SetupReportSeries> TimeSeries(CSetupDocument& doc, const std::vector<SetupDifference>& all,
+                                          std::size_t* total) {
+    std::vector<SetupReportSeries> series;
+    std::set<std::string> seen;
+    for (const SetupDifference& d : all) {
+        if (d.kind == SetupDifferenceKind::OtherModule || d.keyword.empty())
+            continue;
+        const std::string name = Unquoted(d.newValue);
+        if (name.empty() || datafile::KindFromExtension(name) != datafile::Kind::TimeSeries)
+            continue;
+        const KeywordEntry* decl = setupaccess::FindDeclaration(d.path + "/" + d.keyword);
+        if (!decl || decl->type != KeywordType::FileName || !seen.insert(name).second)
+            continue;
+        if (series.size() < kReportSeriesFigures)
+            series.push_back({Joined(d.titles, " > ") + ": " + name, DataFilePath(doc, name),
+                              "series_" + std::to_string(series.size() + 1) + ".png"});
+    }
+    if (total)
+        *total = seen.size();
+    return series;
+}
+
 }  // namespace
+
+std::string Base64(const std::string& bytes) {
+    static const char* const kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8 |
+                           static_cast<unsigned char>(bytes[i + 2]);
+        out += kDigits[v >> 18];
+        out += kDigits[v >> 12 & 63];
+        out += kDigits[v >> 6 & 63];
+        out += kDigits[v & 63];
+    }
+    if (i < bytes.size()) {
+        const bool two = i + 1 < bytes.size();
+        const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 |
+                           (two ? static_cast<unsigned char>(bytes[i + 1]) << 8 : 0u);
+        out += kDigits[v >> 18];
+        out += kDigits[v >> 12 & 63];
+        out += two ? kDigits[v >> 6 & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+std::vector<SetupReportSeries> ReportTimeSeries(CSetupDocument& doc, std::size_t* total) {
+    return TimeSeries(doc, ListSetup(doc), total);
+}
+
+std::string ReportFigureFolder(const std::string& reportPath) {
+    const std::filesystem::path p(reportPath);
+    return (p.parent_path() / (p.stem().string() + "_figures")).string();
+}
+
+bool WriteSetupReport(const std::string& path, CSetupDocument& doc,
+                      const std::vector<paramfile::Diagnostic>& readingWarnings, SetupReportOptions options,
+                      std::string* error) {
+    const std::string folder = ReportFigureFolder(path);
+    if (options.markdown)
+        options.figureFolder = std::filesystem::path(folder).filename().string();
+    std::vector<SetupReportFigure> figures;
+    const std::string text = SetupReport(doc, readingWarnings, options, &figures);
+    if (options.markdown && !figures.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec || !std::filesystem::is_directory(folder)) {
+            if (error)
+                *error = "cannot make the folder '" + folder + "'" + (ec ? ": " + ec.message() : std::string());
+            return false;
+        }
+        for (const SetupReportFigure& f : figures)
+            if (!fileio::WriteFileAtomic(folder + "/" + f.fileName, f.png, error))
+                return false;
+    }
+    return fileio::WriteFileAtomic(path, text, error);
+}
 
 std::string FileSha256(const std::string& path, std::string* error) {
     std::string text;
@@ -283,7 +387,7 @@ std::string FileSha256(const std::string& path, std::string* error) {
 }
 
 std::string SetupReport(CSetupDocument& doc, const std::vector<paramfile::Diagnostic>& readingWarnings,
-                        const SetupReportOptions& o) {
+                        const SetupReportOptions& o, std::vector<SetupReportFigure>* drawn) {
     Writer w(o.markdown);
     const std::string title = "Model setup: " + (doc.FileName().empty() ? std::string("new setup") : doc.FileName());
     if (!o.markdown)
@@ -292,10 +396,25 @@ std::string SetupReport(CSetupDocument& doc, const std::vector<paramfile::Diagno
     w.Heading(1, title);
     Summary(doc, o, w);
     Validation(doc, readingWarnings, w);
+    const std::vector<SetupDifference> all = ListSetup(doc);
+    std::vector<SetupReportFigure> figures = o.figures;
+    std::string note = o.figuresNote;
+    if (o.drawFigures) {
+        // Asked only when there is something to draw: a large setup without either would
+        // otherwise have the drawing program read it again for nothing.
+        std::size_t total = 0;
+        const std::vector<SetupReportSeries> series = TimeSeries(doc, all, &total);
+        CDomainKiv* domain = doc.GetDomain();
+        if ((domain && domain->MeshExist()) || total > 0)
+            figures = o.drawFigures(series, total, &note);
+        else
+            note = "No figures: the setup names no mesh and no time-series file.";
+    }
+    Figures(figures, note, o.figureFolder, w);
     w.Paragraph("Values are shown in the units chosen for the report; a value that differs from "
                 "its declared default is marked" + std::string(o.markdown ? " in bold" : " with *") +
                 " and its default given. Data files are named with what they hold.");
-    Values(doc, w);
+    Values(doc, all, w);
     if (o.since) {
         w.Heading(2, "Changes since " + o.sinceName);
         std::vector<std::string> lines;
@@ -307,5 +426,7 @@ std::string SetupReport(CSetupDocument& doc, const std::vector<paramfile::Diagno
     }
     if (!o.markdown)
         w.Text() += "</body></html>\n";
+    if (drawn)
+        *drawn = std::move(figures);
     return std::move(w.Text());
 }

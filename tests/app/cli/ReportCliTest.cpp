@@ -51,3 +51,23 @@ TEST_F(ReportCli, RefusesWhatItCannotReadAndWritesNothing) {
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.err.find("folder.html"), std::string::npos) << r.err;
 }
+
+TEST_F(ReportCli, WithoutTheEditorBesideItWritesTheReportWithoutFiguresAndSaysSo) {
+    fs::create_directory(P("bin"));
+    fs::copy_file(MUDSETUP_EXE, P("bin/mudsetup"));
+    const std::string alone = P("bin/mudsetup");
+    for (const char* format : {"html", "markdown"}) {
+        const std::string out = std::string("alone.") + (format[0] == 'h' ? "html" : "md");
+        const std::string cmd = "cd '" + dir.string() + "' && '" + alone + "' report examples/estuary.setup -o " +
+                                out + " --format " + format + " 2>stderr.txt";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << format;
+        EXPECT_NE(ReadFile(P("stderr.txt")).find("the report has no figures: mudsetup-editor is not installed"),
+                  std::string::npos)
+            << ReadFile(P("stderr.txt"));
+        const std::string text = ReadFile(P(out));
+        EXPECT_NE(text.find("No figures: mudsetup-editor is not installed beside mudsetup."), std::string::npos);
+        EXPECT_NE(text.find("Open boundaries"), std::string::npos);
+        EXPECT_EQ(text.find("base64"), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(P("alone_figures")));
+}

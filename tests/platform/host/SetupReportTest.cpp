@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace testsupport;
@@ -133,4 +134,67 @@ TEST(FileSha256, IsTheDigestOfTheFilesBytesAndSaysWhyWhenUnreadable) {
     std::string error;
     EXPECT_EQ(FileSha256(folder.Path("missing"), &error), "");
     EXPECT_NE(error, "");
+}
+
+TEST(Base64, EncodesEveryLengthOfTheLastGroup) {
+    EXPECT_EQ(Base64(""), "");
+    EXPECT_EQ(Base64("f"), "Zg==");
+    EXPECT_EQ(Base64("fo"), "Zm8=");
+    EXPECT_EQ(Base64("foo"), "Zm9v");
+    EXPECT_EQ(Base64("foobar"), "Zm9vYmFy");
+    EXPECT_EQ(Base64(std::string("\xff\xfe\x00", 3)), "//4A");
+}
+
+TEST_F(SetupReportTest, PlotsEachTimeSeriesFileOnceAndPutsFiguresInlineOrBesideMarkdown) {
+    auto doc = Open("examples/estuary.setup");
+    size_t total = 0;
+    const std::vector<SetupReportSeries> series = ReportTimeSeries(*doc, &total);
+    // The boundary names one file for three fractions; it is plotted once.
+    std::vector<std::string> files;
+    for (const SetupReportSeries& s : series) {
+        EXPECT_TRUE(fs::is_regular_file(s.path)) << s.path;
+        files.push_back(fs::path(s.path).filename().string());
+    }
+    EXPECT_EQ(total, series.size());
+    EXPECT_EQ(std::count(files.begin(), files.end(), "boundary_sea.qrd0"), 1);
+    EXPECT_EQ(std::count(files.begin(), files.end(), "dredger_1.qrd0"), 1);
+    EXPECT_EQ(std::count(files.begin(), files.end(), "waves_mouth.qrd0"), 1);
+
+    SetupReportOptions o;
+    o.figures = {{"The map", "map.png", std::string("\x89PNG\r\n\x1a\n<map>", 13)},
+                 {"A & B", "series_1.png", "\x89PNG\r\n\x1a\n<s1>"}};
+    const std::string html = SetupReport(*doc, {}, o);
+    EXPECT_TRUE(Holds(html, "src=\"data:image/png;base64," + Base64(o.figures[0].png) + "\""));
+    EXPECT_TRUE(Holds(html, "<figcaption>A &amp; B</figcaption>"));
+
+    o.markdown = true;
+    std::string error;
+    ASSERT_TRUE(WriteSetupReport(P("out/chapter.md"), *doc, {}, o, &error)) << error;
+    EXPECT_EQ(ReportFigureFolder(P("out/chapter.md")), P("out/chapter_figures"));
+    const std::string md = ReadFile(P("out/chapter.md"));
+    EXPECT_TRUE(Holds(md, "![The map](chapter_figures/map.png)"));
+    EXPECT_EQ(ReadFile(P("out/chapter_figures/series_1.png")), o.figures[1].png);
+    EXPECT_FALSE(Holds(md, "base64"));
+}
+
+TEST_F(SetupReportTest, AsksForFiguresOnlyWhenThereIsAMeshOrATimeSeries) {
+    int asked = 0;
+    SetupReportOptions o;
+    o.drawFigures = [&](const std::vector<SetupReportSeries>& series, size_t total, std::string* note) {
+        ++asked;
+        EXPECT_EQ(series.size(), 3u);
+        EXPECT_EQ(total, 3u);
+        *note = "1 of 2 drawn.";
+        return std::vector<SetupReportFigure>{{"The map", "map.png", "\x89PNG"}};
+    };
+    CSetupDocument empty;
+    EXPECT_TRUE(Holds(SetupReport(empty, {}, o), "No figures: the setup names no mesh and no time-series file."));
+    EXPECT_EQ(asked, 0);
+    auto doc = Open("examples/estuary.setup");
+    std::vector<SetupReportFigure> drawn;
+    const std::string html = SetupReport(*doc, {}, o, &drawn);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(Holds(html, "<p>1 of 2 drawn.</p>"));
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].fileName, "map.png");
 }
