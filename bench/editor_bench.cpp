@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -243,25 +244,21 @@ int DriveWindow(const QString& path, int runs) {
         drawn(window);
         page.push_back(Ms(Clock::now() - t0));
 
-        // A fraction's constant of the first boundary, on its form, typed then Return.
+        // The type of a fraction of the first boundary, on its page, chosen by key.
         CZoSEKivBase* item = window.CurrentNode()->GetChild(0)->GetChild(1);
         window.SelectTreeItem(item);
         drawn(window);
-        QLineEdit* constant = nullptr;
-        for (auto* form : window.CurrentDialog()->findChildren<CZoSEDlgBase*>(Qt::FindChildrenRecursively))
-            if (form->GetSection() == item)
-                constant = form->findChild<QLineEdit*>("constant");
-        if (!constant && window.CurrentDialog()->GetSection() == item)
-            constant = window.CurrentDialog()->findChild<QLineEdit*>("constant");
-        if (!constant)
-            return 1;
-        constant->setFocus();
-        QTest::keyClick(constant, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(constant, QString::number(0.25 + run));
+        auto* type = window.CurrentDialog() ? window.CurrentDialog()->findChild<QComboBox*>("type") : nullptr;
+        if (!type)
+            return 2;
+        type->setFocus();
+        const int steps = window.UndoStack()->count();
         t0 = Clock::now();
-        QTest::keyClick(constant, Qt::Key_Return);
+        QTest::keyClick(type, type->currentIndex() > 0 ? Qt::Key_Up : Qt::Key_Down);
         drawn(window);
         edit.push_back(Ms(Clock::now() - t0));
+        if (window.UndoStack()->count() != steps + 1)
+            return 3;
         t0 = Clock::now();
         window.Undo();
         drawn(window);
@@ -273,12 +270,14 @@ int DriveWindow(const QString& path, int runs) {
         if (!fractions)
             return 1;
         fractions->setFocus();
-        QTest::keyClick(fractions, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(fractions, "7");
+        fractions->selectAll();
         t0 = Clock::now();
+        QTest::keyClicks(fractions, "7");
         QTest::keyClick(fractions, Qt::Key_Return);
         drawn(window);
         count.push_back(Ms(Clock::now() - t0));
+        if (ModelDefinition(window.Document().Module())->NumberOfFractions() != 7)
+            return 4;
         t0 = Clock::now();
         window.Undo();
         drawn(window);
@@ -297,9 +296,9 @@ int DriveWindow(const QString& path, int runs) {
     };
     row("open (window made, setup read, first page drawn)", open);
     row("boundary page", page);
-    row("value of a boundary's fraction (Return)", edit);
+    row("value of a boundary's fraction (its type, by key)", edit);
     row("its undo", undoEdit);
-    row("fractions 8 -> 7 (Return)", count);
+    row("fractions 8 -> 7 (typed, Return)", count);
     row("its undo", undoCount);
     row("save", save);
     QFile::remove(copy);
