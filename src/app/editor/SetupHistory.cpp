@@ -160,8 +160,6 @@ void CSetupHistory::WatchInner(CZoSEKivBase* node) {
     for (const auto& t : m_inner)
         if (m_doc->NodeAt(t->place) == node)
             return;
-    // Sent() moves when a change was told to other nodes: such a change is caught up with
-    // by the next record, which takes these texts again.
     // Grids of other documents (a dialog's own copy) name their rows too.
     if (!Within(node, m_doc) || HoldsNotifier(m_doc, node) || IsLarge(node))
         return;
@@ -250,7 +248,11 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
     } catchUp{this};
     // An edit within a node the user is at, or of the row a grid named: that node's text
     // alone.
-    const std::vector<int> named = std::exchange(m_named, {});
+    // The row named counts only on a large page, where the page's own text is not kept: on a
+    // small one the page's text is as cheap and holds whatever else the cell changed.
+    std::vector<int> named = std::exchange(m_named, {});
+    if (!named.empty() && !(edited && IsLarge(edited)))
+        named.clear();
     if (edited && !(hint & kShapeHints) && !told && m_doc->ShapeChanges() == m_shape)
         for (size_t i = 0; i < m_inner.size(); ++i) {
             const std::shared_ptr<const NodeText> before = m_inner[i];
