@@ -12,10 +12,17 @@
 #include "fem/SimulationPeriodKiv.h"
 #include "fem/BoundaryConditionsComponentItemKiv.h"
 #include "hydro/HDSourcesKiv.h"
+#include "conditions/InitialConditionsKiv.h"
+#include "conditions/MTSourceKiv.h"
+#include "widgets/ZoEditHook.h"
 #include "setupeditor/NavigationTree.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
 #include <QLayout>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -82,12 +89,32 @@ void MeasureUndo(CEditorWindow& window, const char* name) {
     window.SelectPath("SIMULATION_PERIOD");
     CSimulationPeriodKiv* period = window.Document().GetPeriod();
     PrintRow(name, "value", bytes, Measure(window, 30, [&](int i) { period->TimeStepCount(1000 + i); }));
-    // A value on the boundary-condition page, whose node holds every boundary's values.
+    // A value on the boundary-condition page, whose node holds every boundary's values: the
+    // grid names the row's item (one boundary) before it stores the cell, as in the window.
     if (window.SelectPath("MUD_TRANSPORT_MODULE/BOUNDARY_CONDITIONS") && window.CurrentNode()->GetChildCount() > 0) {
         CZoSEKivBase* boundary = window.CurrentNode()->GetChild(0);
         if (auto* value = dynamic_cast<CBoundaryConditionsComponentItemKiv*>(boundary->GetChild(0)))
-            PrintRow(name, "value, boundary page", bytes,
-                     Measure(window, 10, [&](int i) { value->Constant(0.5 + i); }));
+            PrintRow(name, "value, boundary page", bytes, Measure(window, 10, [&](int i) {
+                         ZoAboutToEdit(boundary);
+                         value->Constant(0.5 + i);
+                     }));
+    }
+    // The same on the sources page, whose node holds every source.
+    if (window.SelectPath("MUD_TRANSPORT_MODULE/SOURCES") && window.CurrentNode()->GetChildCount() > 0) {
+        CZoSEKivBase* source = window.CurrentNode()->GetChild(0);
+        if (auto* sub = dynamic_cast<CMTSourceItemSubKiv*>(source->GetChild(0)))
+            PrintRow(name, "value, sources page", bytes, Measure(window, 10, [&](int i) {
+                         ZoAboutToEdit(source);
+                         sub->Value()->Constant(0.5 + i);
+                     }));
+    }
+    // A fraction's initial concentration on the initial conditions' page.
+    if (window.SelectPath("MUD_TRANSPORT_MODULE/INITIAL_CONDITIONS")) {
+        CInitialConditionsFractionsItemKiv* item = InitialConditions(window.Document().Module())->Fractions()->GetItem(1);
+        PrintRow(name, "value, initial conditions", bytes, Measure(window, 10, [&](int i) {
+                     ZoAboutToEdit(item);
+                     item->Value()->Constant(0.5 + i);
+                 }));
     }
     window.SelectPath("MUD_TRANSPORT_MODULE/MODEL_DEFINITION");
     CParameterSelectionKiv* model = ModelDefinition(window.Document().Module());
@@ -184,6 +211,100 @@ std::string ScratchPath(const std::string& name) {
     return (dir.path() + QLatin1Char('/')).toStdString() + name;
 }
 
+// The actions a modeller takes, driven in a window on show as the user's keys would
+// (run it under a display, e.g. xvfb-run with QT_QPA_PLATFORM=xcb): each timed from the
+// input to the window drawn again. Prints one row per action, the median of runs.
+int DriveWindow(const QString& path, int runs) {
+    const QString copy = QString::fromStdString(ScratchPath("window.setup"));
+    QFile::remove(copy);
+    if (!QFile::copy(path, copy))
+        return 1;
+    auto drawn = [](CEditorWindow& w) {
+        QCoreApplication::processEvents();
+        w.repaint();
+        QCoreApplication::processEvents();
+    };
+    std::vector<double> open, page, edit, undoEdit, count, undoCount, save;
+    for (int run = 0; run < runs; ++run) {
+        auto t0 = Clock::now();
+        CEditorWindow window;
+        window.SetPrompter([](const CEditorWindow::Prompt& p) {
+            std::fprintf(stderr, "editor_bench: %s\n", qPrintable(p.text));
+            return QMessageBox::Cancel;
+        });
+        window.show();
+        if (!window.OpenFile(copy))
+            return 1;
+        drawn(window);
+        open.push_back(Ms(Clock::now() - t0));
+
+        t0 = Clock::now();
+        if (!window.SelectPath("MUD_TRANSPORT_MODULE/BOUNDARY_CONDITIONS"))
+            return 1;
+        drawn(window);
+        page.push_back(Ms(Clock::now() - t0));
+
+        // The type of a fraction of the first boundary, on its page, chosen by key.
+        CZoSEKivBase* item = window.CurrentNode()->GetChild(0)->GetChild(1);
+        window.SelectTreeItem(item);
+        drawn(window);
+        auto* type = window.CurrentDialog() ? window.CurrentDialog()->findChild<QComboBox*>("type") : nullptr;
+        if (!type)
+            return 2;
+        type->setFocus();
+        const int steps = window.UndoStack()->count();
+        t0 = Clock::now();
+        QTest::keyClick(type, type->currentIndex() > 0 ? Qt::Key_Up : Qt::Key_Down);
+        drawn(window);
+        edit.push_back(Ms(Clock::now() - t0));
+        if (window.UndoStack()->count() != steps + 1)
+            return 3;
+        t0 = Clock::now();
+        window.Undo();
+        drawn(window);
+        undoEdit.push_back(Ms(Clock::now() - t0));
+
+        window.SelectPath("MUD_TRANSPORT_MODULE/MODEL_DEFINITION");
+        drawn(window);
+        auto* fractions = window.CurrentDialog()->findChild<QLineEdit*>("fractions");
+        if (!fractions)
+            return 1;
+        fractions->setFocus();
+        fractions->selectAll();
+        t0 = Clock::now();
+        QTest::keyClicks(fractions, "7");
+        QTest::keyClick(fractions, Qt::Key_Return);
+        drawn(window);
+        count.push_back(Ms(Clock::now() - t0));
+        if (ModelDefinition(window.Document().Module())->NumberOfFractions() != 7)
+            return 4;
+        t0 = Clock::now();
+        window.Undo();
+        drawn(window);
+        undoCount.push_back(Ms(Clock::now() - t0));
+
+        t0 = Clock::now();
+        if (!window.SaveFile(copy))
+            return 1;
+        drawn(window);
+        save.push_back(Ms(Clock::now() - t0));
+        window.KeepSetupUntilExit();
+    }
+    std::printf("| action | median ms | worst ms |\n|---|---|---|\n");
+    auto row = [](const char* name, const std::vector<double>& v) {
+        std::printf("| %s | %.0f | %.0f |\n", name, Median(v), *std::max_element(v.begin(), v.end()));
+    };
+    row("open (window made, setup read, first page drawn)", open);
+    row("boundary page", page);
+    row("value of a boundary's fraction (its type, by key)", edit);
+    row("its undo", undoEdit);
+    row("fractions 8 -> 7 (typed, Return)", count);
+    row("its undo", undoCount);
+    row("save", save);
+    QFile::remove(copy);
+    return 0;
+}
+
 // Opening each setup in a fresh process, five times: the median of the time to the page
 // drawn, of the whole process, and the largest peak memory.
 void MeasureOpen(const QString& self, const QString& example) {
@@ -248,6 +369,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc == 3 && std::string(argv[1]) == "--open")
         return OpenOnce(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3 && std::string(argv[1]) == "--window")
+        return DriveWindow(QString::fromLocal8Bit(argv[2]), argc >= 4 ? std::atoi(argv[3]) : 5);
     // A large setup written to a file, to open by hand or under a profiler.
     if (argc == 4 && std::string(argv[1]) == "--write") {
         WriteFile(argv[3], LargeSetupText(std::atoi(argv[2])));

@@ -1,6 +1,7 @@
 #include "ParameterSelectionDlg.h"
 
 #include "FractionSplits.h"
+#include "widgets/ZoBusyScope.h"
 #include "ParameterSelectionKiv.h"
 #include "widgets/ZoNumberEdit.h"
 
@@ -11,6 +12,8 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <optional>
 
 IMPLEMENT_DYNCREATE_DLG(CParameterSelectionDlg)
 
@@ -64,6 +67,10 @@ void CParameterSelectionDlg::Initialize() {
         [this](int n) {
             if (CParameterSelectionKiv* model = Model()) {
                 const int before = model->NumberOfFractions();
+                // Every per-fraction list of every boundary and source follows the count.
+                std::optional<CZoBusyScope> busy;
+                if (n != before)
+                    busy.emplace(this, tr("Changing the number of fractions to %1...").arg(n));
                 CFractionSplits splits(model->GetParent());
                 model->NumberOfFractions(n);
                 const std::string reset = DescribeSplitsReset(splits.Apply());
@@ -78,6 +85,9 @@ void CParameterSelectionDlg::Initialize() {
         [this](int n) {
             if (CParameterSelectionKiv* model = Model()) {
                 const int before = model->NumberOfLayers();
+                std::optional<CZoBusyScope> busy;
+                if (n != before)
+                    busy.emplace(this, tr("Changing the number of bed layers to %1...").arg(n));
                 model->NumberOfLayers(n);
                 Stored(before, n);
             }

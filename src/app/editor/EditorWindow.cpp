@@ -1,6 +1,8 @@
 #include "EditorWindow.h"
 #include "MapFigureExport.h"
 #include "ReportFigures.h"
+#include "widgets/ZoBusyScope.h"
+#include "widgets/ZoEditHook.h"
 #include "widgets/ZoMapBackgrounds.h"
 
 #include "EditorSettings.h"
@@ -41,6 +43,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
+
+#include <optional>
 
 namespace {
 
@@ -103,6 +107,24 @@ protected:
     }
 };
 
+// Tells where the user is about to edit: the widget pressed or typed into, or given the
+// focus.
+class CEditPlaceWatch : public QObject {
+public:
+    CEditPlaceWatch(QObject* parent, std::function<void(QWidget*)> at) : QObject(parent), m_at(std::move(at)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+            if (auto* w = qobject_cast<QWidget*>(watched))
+                m_at(w);
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> m_at;
+};
+
 CEditorWindow::CEditorWindow(QWidget* parent) : QMainWindow(parent) {
     ZoInstallWheelGuard();
     qApp->installEventFilter(new CUndoKeys(this));
@@ -115,12 +137,30 @@ CEditorWindow::CEditorWindow(QWidget* parent) : QMainWindow(parent) {
     connect(m_revalidate, &QTimer::timeout, this, [this] { RunValidation(true); });
     BuildLayout();
     BuildActions();
+    // An edit is kept as the text of the innermost form's node the user is at (one
+    // boundary's fraction, not the page of every boundary): its text is taken before.
+    auto at = [this](QWidget* w) {
+        if (!w || m_restoring || !m_pages->isAncestorOf(w))
+            return;
+        for (; w && w != m_pages; w = w->parentWidget())
+            if (auto* form = qobject_cast<CZoSEDlgBase*>(w)) {
+                History().WatchInner(form->GetSection());
+                return;
+            }
+    };
+    qApp->installEventFilter(new CEditPlaceWatch(this, at));
+    ZoSetAboutToEdit([this](CZoSEKivBase* item) {
+        if (!m_restoring)
+            History().AboutToEdit(item);
+    });
+    connect(qApp, &QApplication::focusChanged, this, [at](QWidget*, QWidget* now) { at(now); });
     SetDocument(std::make_unique<CSetupDocument>(), QString());
     resize(1280, 800);
 }
 
 CEditorWindow::~CEditorWindow() {
     m_revalidate->stop();
+    ZoSetAboutToEdit({});
     // Forms and rows go before the document they show.
     m_pages->Close(true);
     m_pages->DeleteRetired();
@@ -307,6 +347,9 @@ void CEditorWindow::NewSetup(int fractions, int layers) {
 void CEditorWindow::KeepSetupUntilExit() { m_setup->KeepUntilExit(); }
 
 bool CEditorWindow::OpenFile(const QString& path) {
+    if (CZoBusyScope::Busy())
+        return false;
+    const CZoBusyScope busy(this, tr("Opening %1...").arg(CZoBusyScope::Size(QFileInfo(path).size())));
     CSetupDocument::OpenResult opened = m_setup->Read(path, [this](const Prompt& p) { return Ask(p); });
     if (!opened.document)
         return false;
@@ -327,7 +370,13 @@ bool CEditorWindow::OpenFile(const QString& path) {
 }
 
 bool CEditorWindow::SaveFile(const QString& path) {
+    // A second Save asked for while the first is under way would write the file twice.
+    if (CZoBusyScope::Busy())
+        return false;
     Validate();
+    // The text written is about as large as the file read.
+    const size_t bytes = Document().FileBytes();
+    const CZoBusyScope busy(this, bytes ? tr("Saving %1...").arg(CZoBusyScope::Size(bytes)) : tr("Saving..."));
     const COpenSetup::Saved saved = m_setup->Save(path, [this](const Prompt& p) { return Ask(p); });
     if (saved == COpenSetup::Saved::No)
         return false;
@@ -374,6 +423,8 @@ void CEditorWindow::UpdateTitle() {
 }
 
 QMessageBox::StandardButton CEditorWindow::Ask(const Prompt& prompt) {
+    // A question in the middle of long work is answered with the ordinary cursor.
+    const CZoBusyScope::Pause pause;
     if (m_prompter)
         return m_prompter(prompt);
     QMessageBox box(prompt.icon, prompt.title, prompt.text, prompt.buttons, this);
@@ -389,12 +440,22 @@ void CEditorWindow::SyncState(const QString& name) {
 }
 
 void CEditorWindow::Undo() {
+    if (CZoBusyScope::Busy())
+        return;
     m_pages->CommitPendingEdit();
+    std::optional<CZoBusyScope> busy;
+    if (History().IsWholeStep(UndoStack()->index() - 1))
+        busy.emplace(this, tr("Undoing %1...").arg(UndoStack()->undoText()));
     UndoStack()->undo();
 }
 
 void CEditorWindow::Redo() {
+    if (CZoBusyScope::Busy())
+        return;
     m_pages->CommitPendingEdit();
+    std::optional<CZoBusyScope> busy;
+    if (History().IsWholeStep(UndoStack()->index()))
+        busy.emplace(this, tr("Redoing %1...").arg(UndoStack()->redoText()));
     UndoStack()->redo();
 }
 
@@ -439,6 +500,7 @@ void CEditorWindow::ShowAgain(const CString& path, bool hadNode, bool rebuild) {
 
 bool CEditorWindow::Validate() {
     m_pages->CommitPendingEdit();
+    const CZoBusyScope busy(this, tr("Validating..."));
     return RunValidation(false);
 }
 
@@ -622,6 +684,10 @@ void CEditorWindow::UpdateDoc(CZoSEDlgBase* dialog, int hint) {
     // Only the calling form's own node is sure to be alive: a change of a count may just
     // have deleted the node of the form on show.
     CZoSEKivBase* edited = dialog ? dialog->GetSection() : nullptr;
+    // A change of the tree's shape keeps the whole text and redraws the tree.
+    std::optional<CZoBusyScope> busy;
+    if (hint & (kHintItemsAdded | kHintItemsDeleted | kHintItemsReordered))
+        busy.emplace(this, CZoBusyScope::Busy() ? QString() : tr("Recording the change..."));
     History().Record(edited, hint, [&] { return m_pages->EditName(hint, edited ? QualifiedTitleOf(edited) : QString()); });
     RefreshTree();
     History().Watch(CurrentNode());

@@ -11,6 +11,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <utility>
 #include <unordered_set>
 
 struct CSetupHistory::Change {
@@ -123,6 +124,8 @@ void CSetupHistory::Start(CSetupDocument* doc, bool asRead) {
     m_watched = nullptr;
     m_watchedText.reset();
     m_watchedAsRead.clear();
+    m_inner.clear();
+    m_named.clear();
     m_shape = doc->ShapeChanges();
     m_sent = CFemNotifier::Sent();
     m_stack->setClean();
@@ -141,11 +144,60 @@ void CSetupHistory::Watch(CZoSEKivBase* node) {
         return;
     // Showing a page writes nothing of a large node as read: the first edit of it reads it
     // again instead.
-    if (IsAsRead(place) && IsLarge(node)) {
-        m_watchedAsRead = std::move(place);
+    // Nor after edits: its small nodes' edits are kept by themselves (WatchInner), and an
+    // edit of the page itself keeps the whole text.
+    if (IsLarge(node)) {
+        if (IsAsRead(place))
+            m_watchedAsRead = std::move(place);
         return;
     }
     m_watchedText = std::make_shared<const NodeText>(NodeText{std::move(place), CSetupDocument::NodeText(node)});
+}
+
+void CSetupHistory::WatchInner(CZoSEKivBase* node) {
+    if (!node || !m_doc || node == m_doc || node == m_watched || m_doc->ShapeChanges() != m_shape)
+        return;
+    for (const auto& t : m_inner)
+        if (m_doc->NodeAt(t->place) == node)
+            return;
+    // Grids of other documents (a dialog's own copy) name their rows too.
+    if (!Within(node, m_doc) || HoldsNotifier(m_doc, node) || IsLarge(node))
+        return;
+    std::vector<int> place = m_doc->PlaceOf(node);
+    if (place.empty())
+        return;
+    constexpr size_t kInnerKept = 4;
+    if (m_inner.size() >= kInnerKept)
+        m_inner.erase(m_inner.begin());
+    std::string text = CSetupDocument::NodeText(node);
+    text.shrink_to_fit();
+    m_inner.push_back(std::make_shared<const NodeText>(NodeText{std::move(place), std::move(text)}));
+}
+
+void CSetupHistory::AboutToEdit(CZoSEKivBase* node) {
+    m_named.clear();
+    WatchInner(node);
+    for (const auto& t : m_inner)
+        if (m_doc && m_doc->NodeAt(t->place) == node)
+            m_named = t->place;
+}
+
+void CSetupHistory::RetakeInner() {
+    std::vector<std::shared_ptr<const NodeText>> kept;
+    if (m_doc->ShapeChanges() == m_shape)
+        for (const auto& t : m_inner) {
+            CZoSEKivBase* node = m_doc->NodeAt(t->place);
+            if (!node || HoldsNotifier(m_doc, node))
+                continue;
+            std::string text = CSetupDocument::NodeText(node);
+            if (text == t->text) {
+                kept.push_back(t);
+                continue;
+            }
+            text.shrink_to_fit();
+            kept.push_back(std::make_shared<const NodeText>(NodeText{t->place, std::move(text)}));
+        }
+    m_inner = std::move(kept);
 }
 
 bool CSetupHistory::WatchIsCurrent() {
@@ -194,6 +246,38 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
         CSetupHistory* history;
         ~CatchUp() { history->m_sent = CFemNotifier::Sent(); }
     } catchUp{this};
+    // An edit within a node the user is at, or of the row a grid named: that node's text
+    // alone.
+    // The row named counts only on a large page, where the page's own text is not kept: on a
+    // small one the page's text is as cheap and holds whatever else the cell changed.
+    std::vector<int> named = std::exchange(m_named, {});
+    if (!named.empty() && !(edited && IsLarge(edited)))
+        named.clear();
+    if (edited && !(hint & kShapeHints) && !told && m_doc->ShapeChanges() == m_shape)
+        for (size_t i = 0; i < m_inner.size(); ++i) {
+            const std::shared_ptr<const NodeText> before = m_inner[i];
+            CZoSEKivBase* inner = m_doc->NodeAt(before->place);
+            if (!inner || !(Within(edited, inner) || (before->place == named && Within(inner, edited))))
+                continue;
+            std::string text = CSetupDocument::NodeText(inner);
+            if (text == before->text)
+                return;  // nothing that the file holds changed
+            text.shrink_to_fit();
+            auto after = std::make_shared<const NodeText>(NodeText{before->place, std::move(text)});
+            auto change = std::make_shared<Change>();
+            change->before = before;
+            change->after = after;
+            AddSinceBase(after);
+            // The page's text around it no longer holds; other inner nodes may hold this one.
+            if (m_watchedText && Overlap(m_watchedText->place, after->place))
+                m_watchedText.reset();
+            if (!m_watchedAsRead.empty() && Overlap(m_watchedAsRead, after->place))
+                m_watchedAsRead.clear();
+            RetakeInner();
+            PushStep(std::move(change), name());
+            CollapseIfLarge();
+            return;
+        }
     bool nodeEdit = edited && !(hint & kShapeHints) && !told && WatchIsCurrent() && Within(edited, m_watched);
     if (nodeEdit && !m_watchedText) {
         m_watchedText = TextAsRead(m_watchedAsRead);
@@ -211,6 +295,7 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
         change->after = after;
         m_watchedText = after;
         AddSinceBase(after);
+        RetakeInner();
         PushStep(std::move(change), name());
         CollapseIfLarge();
         return;
@@ -226,6 +311,7 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
             m_watched = nullptr;
             m_watchedText.reset();
             m_watchedAsRead.clear();
+            m_inner.clear();
         }
         return;
     }
@@ -243,6 +329,10 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
     m_watched = nullptr;
     m_watchedText.reset();
     m_watchedAsRead.clear();
+    if (sameShape)
+        RetakeInner();
+    else
+        m_inner.clear();
     PushStep(std::move(change), name());
     Watch(watched);
 }
@@ -306,8 +396,10 @@ void CSetupHistory::Apply(const Change& change, bool forward) {
         for (const auto& t : m_sinceBase)
             m_sinceBaseBytes += t->text.size();
     }
+    // Whole texts remake the nodes: the places the user was at are looked up again.
     m_shape = m_doc->ShapeChanges();
     m_sent = CFemNotifier::Sent();
+    RetakeInner();
     CollapseIfLarge();
     if (rewatch)
         Watch(rewatch);
@@ -342,6 +434,12 @@ void CSetupHistory::CollapseIfLarge() {
 void CSetupHistory::PushStep(std::shared_ptr<const Change> change, const QString& name) {
     m_stack->push(new CSetupStep(this, std::move(change), name));
     DropOldest();
+}
+
+bool CSetupHistory::IsWholeStep(int index) const {
+    const auto* step = index >= 0 && index < m_stack->count() ? dynamic_cast<const CSetupStep*>(m_stack->command(index))
+                                                              : nullptr;
+    return step && step->Data()->whole;
 }
 
 size_t CSetupHistory::MemoryBytes() const {

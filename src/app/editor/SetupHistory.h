@@ -1,5 +1,7 @@
-// The undo history of the open setup. An edit that stays within the node of the form on
-// show is kept as that node's text before and after; an edit that changes the shape of the
+// The undo history of the open setup. An edit that stays within a small node whose form
+// the user is at (a boundary's fraction inside the page of every boundary) is kept as that
+// node's text before and after; one that stays within the node of the form on show, as
+// that node's; an edit that changes the shape of the
 // tree (counts, rows) or comes from elsewhere keeps the whole text after it, and the state
 // before it as the last whole text plus the node edits made since. The history is bounded
 // by memory, oldest steps dropped first. A setup just read writes no text until an edit
@@ -42,6 +44,12 @@ public:
     void Start(CSetupDocument* doc, bool asRead = false);
     // The node whose form is on show: its edits are kept as its own text.
     void Watch(CZoSEKivBase* node);
+    // A node whose form the user is at (has the focus or was clicked): its text is kept, so
+    // that its edits are kept as its own text however large the page around it is.
+    void WatchInner(CZoSEKivBase* node);
+    // A grid is about to store a cell into node, its row's item: the next record, when its
+    // form's node holds node, keeps node's text alone.
+    void AboutToEdit(CZoSEKivBase* node);
     // Records what changed since the last record as one step named by name(), asked only
     // when there is a step; edited is the node of the form that made the change (null when
     // unknown), hint the form's update hint.
@@ -50,6 +58,10 @@ public:
     size_t MemoryBytes() const;
     size_t Budget() const { return m_budget; }
     void SetBudget(size_t bytes) { m_budget = bytes; }
+
+    // Whether the stack's step at index restores a whole text (a change of the tree's shape
+    // or one from elsewhere), which takes long on a large setup.
+    bool IsWholeStep(int index) const;
 
     // Undo and redo of one step (the stack's commands call these).
     void Apply(const Change& change, bool forward);
@@ -67,6 +79,8 @@ private:
     void DropOldest();
     void AddSinceBase(std::shared_ptr<const NodeText> text);
     void CollapseIfLarge();
+    // The inner nodes' texts again after a change (their nodes may have been remade).
+    void RetakeInner();
 
     QUndoStack* m_stack;
     Restorer m_restore;
@@ -84,6 +98,10 @@ private:
     std::shared_ptr<const NodeText> m_watchedText;  // null when not known for this state
     // A large node as read, whose text is written only when an edit needs it.
     std::vector<int> m_watchedAsRead;
+    // The last few nodes the user was at, newest last, each with its present text.
+    std::vector<std::shared_ptr<const NodeText>> m_inner;
+    // The place AboutToEdit named for the next record.
+    std::vector<int> m_named;
     unsigned long m_shape = 0;
     // CFemNotifier::Sent() when the history last caught up with the document.
     unsigned long m_sent = 0;

@@ -1,4 +1,5 @@
 #include "GisImportDialog.h"
+#include "ZoBusyScope.h"
 
 #include "ZoPrompts.h"
 #include "host/SetupDocument.h"
@@ -109,9 +110,10 @@ void CGisImportDialog::FillLayers() {
     m_layer->clear();
     m_layers.clear();
     std::string error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = gis::ListLayers(m_file->text().toStdString(), &m_layers, &error);
-    QApplication::restoreOverrideCursor();
+    const bool ok = [&] {
+        const CZoBusyScope busy(this, tr("Reading the layers..."));
+        return gis::ListLayers(m_file->text().toStdString(), &m_layers, &error);
+    }();
     if (!ok)
         m_layers.clear();
     for (const gis::LayerInfo& l : m_layers)
@@ -163,9 +165,10 @@ void CGisImportDialog::Refresh() {
     request.crs = m_crs->text().trimmed().toStdString();
     gis::ImportPlan plan;
     std::string error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool planned = gis::PlanImport(m_doc, request, &plan, &error);
-    QApplication::restoreOverrideCursor();
+    const bool planned = [&] {
+        const CZoBusyScope busy(this, tr("Reading the features..."));
+        return gis::PlanImport(m_doc, request, &plan, &error);
+    }();
     if (!planned) {
         m_status->setText(Q(error));
         return;
@@ -207,9 +210,10 @@ bool RunGisImport(QWidget* parent, CZoSEKivBase* node, gis::ImportTarget target)
     if (answer != QDialog::Accepted || !dialog.Plan())
         return false;
     std::string error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool applied = gis::ApplyImport(*doc, *dialog.Plan(), &error);
-    QApplication::restoreOverrideCursor();
+    const bool applied = [&] {
+        const CZoBusyScope busy(parent, QObject::tr("Importing..."));
+        return gis::ApplyImport(*doc, *dialog.Plan(), &error);
+    }();
     if (!applied)
         ZoShowMessage(parent, Q(error));
     return applied;

@@ -1,4 +1,6 @@
 #include "ZoGridWnd.h"
+#include "ZoEditHook.h"
+#include "ZoSEGridWndBase.h"
 
 #include "ZoNumberEdit.h"
 #include "ZoPrompts.h"
@@ -824,6 +826,8 @@ void CZoGridWnd::OnClickedButtonRowCol(int, int) {}
 
 void CZoGridWnd::StoreCell(int row, int col, const CGridCellValue& value) {
     QPointer<CZoGridWnd> self(this);
+    if (const auto* list = dynamic_cast<const CZoSEGridWndCore*>(this))
+        ZoAboutToEdit(list->ItemNodeOfRow(row));
     const int hint = StoreStyleRowCol(row, col, value);
     if (!self || hint == 0)
         return;

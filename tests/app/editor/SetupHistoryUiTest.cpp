@@ -3,6 +3,8 @@
 #include "EditorWindow.h"
 #include "SetupHistory.h"
 #include "bed/MTBedRoughnessKiv.h"
+#include "conditions/InitialConditionsKiv.h"
+#include "conditions/MTSourceKiv.h"
 #include "core/MudTransportModuleKiv.h"
 #include "core/ParameterSelectionKiv.h"
 #include "fem/BoundaryConditionsComponentItemKiv.h"
@@ -14,6 +16,7 @@
 #include "setupeditor/NavigationTree.h"
 #include "support/SameText.h"
 #include "support/UiTestSupport.h"
+#include "widgets/ZoEditHook.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -345,4 +348,89 @@ TEST(SetupHistoryAsRead, UndoComesBackToPointsImportedOnOpeningThoughTheFileChan
         EXPECT_TRUE(testsupport::SameText(window.Document().ToText(), opened));
         EXPECT_FALSE(window.IsModified());
     }
+}
+
+// A value of one boundary's fraction on its page, one source's and an initial
+// condition as their grids store them, with a count change between: each value edit keeps
+// the text of the item it changed, not the page's, and every step undoes and redoes to the
+// exact text.
+TEST_F(SetupHistoryTest, ValueEditsKeepTheItemTheyChangedAndUndoToTheExactText) {
+    std::vector<std::string> states{Text()};
+    ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/BOUNDARY_CONDITIONS"));
+    CZoSEKivBase* conditions = m_window->CurrentNode();
+    const size_t pageBytes = CSetupDocument::NodeText(conditions).size();
+    // On the fraction's own page, reached from the boundary page's grid.
+    auto typeConstant = [&](int boundary, int fraction, double v) {
+        auto* item = dynamic_cast<CBoundaryConditionsComponentItemKiv*>(
+            m_window->CurrentNode()->GetChild(boundary)->GetChild(fraction));
+        ASSERT_TRUE(item);
+        m_window->SelectTreeItem(item);
+        ASSERT_EQ(m_window->CurrentNode(), item);
+        item->Constant(v);
+        m_window->UpdateDoc(Form(), kHintValueChanged);
+        ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/BOUNDARY_CONDITIONS"));
+        states.push_back(Text());
+    };
+    const size_t before = m_window->History().MemoryBytes();
+    ASSERT_NO_FATAL_FAILURE(typeConstant(3, 1, 2.5));
+    ASSERT_TRUE(states[1] != states[0]);
+    EXPECT_LT(m_window->History().MemoryBytes() - before, pageBytes / 50);
+    ASSERT_NO_FATAL_FAILURE(typeConstant(3, 2, 3.5));
+    ASSERT_NO_FATAL_FAILURE(typeConstant(700, 0, 4.5));
+    // On the boundary page itself, as its grid stores a cell of a boundary's row: the row's
+    // item alone is kept, not the page of every boundary.
+    {
+        CZoSEKivBase* boundary = m_window->CurrentNode()->GetChild(500);
+        auto* value = dynamic_cast<CBoundaryConditionsComponentItemKiv*>(boundary->GetChild(2));
+        ASSERT_TRUE(value);
+        const size_t kept = m_window->History().MemoryBytes();
+        ZoAboutToEdit(boundary);
+        value->Constant(6.5);
+        m_window->UpdateDoc(Form(), kHintValueChanged);
+        states.push_back(Text());
+        EXPECT_LT(m_window->History().MemoryBytes() - kept, 3 * CSetupDocument::NodeText(boundary).size());
+    }
+
+    // As the sources' and the initial conditions' grids store a cell: the row's item named
+    // first.
+    ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/SOURCES"));
+    CZoSEKivBase* source = m_window->CurrentNode()->GetChild(41);
+    auto* sub = dynamic_cast<CMTSourceItemSubKiv*>(source->GetChild(1));
+    ASSERT_TRUE(sub);
+    ZoAboutToEdit(source);
+    sub->Value()->Constant(7.25);
+    m_window->UpdateDoc(Form(), kHintValueChanged);
+    states.push_back(Text());
+    ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/INITIAL_CONDITIONS"));
+    CInitialConditionsFractionsItemKiv* initial = InitialConditions(m_window->Document().Module())->Fractions()->GetItem(2);
+    ZoAboutToEdit(initial);
+    initial->Value()->Constant(0.125);
+    m_window->UpdateDoc(Form(), kHintValueChanged);
+    states.push_back(Text());
+
+    // A count, then the same items again in the state it made.
+    SetFractions("2");
+    states.push_back(Text());
+    ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/BOUNDARY_CONDITIONS"));
+    ASSERT_NO_FATAL_FAILURE(typeConstant(3, 1, 5.5));
+    ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/SOURCES"));
+    source = m_window->CurrentNode()->GetChild(41);
+    ZoAboutToEdit(source);
+    dynamic_cast<CMTSourceItemSubKiv*>(source->GetChild(0))->Value()->Constant(8.5);
+    m_window->UpdateDoc(Form(), kHintValueChanged);
+    states.push_back(Text());
+    ASSERT_EQ(Stack()->count(), static_cast<int>(states.size()) - 1);
+
+    ASSERT_NO_FATAL_FAILURE(UndoAndRedoThrough(states));
+    // Back into the middle, a new edit of a boundary's fraction, and out again.
+    for (int i = 0; i < 4; ++i)
+        m_window->Undo();
+    ASSERT_TRUE(testsupport::SameText(Text(), states[states.size() - 5]));
+    ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/BOUNDARY_CONDITIONS"));
+    ASSERT_NO_FATAL_FAILURE(typeConstant(3, 2, 9.5));
+    const std::string branched = states.back();
+    m_window->Undo();
+    EXPECT_TRUE(testsupport::SameText(Text(), states[states.size() - 6]));
+    m_window->Redo();
+    EXPECT_TRUE(testsupport::SameText(Text(), branched));
 }

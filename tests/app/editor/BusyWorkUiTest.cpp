@@ -1,0 +1,132 @@
+// Long work in the window says so and takes no second request while it runs: a Save asked
+// for while one is writing, keys typed while a count changes, are dropped rather than done
+// again once the first is over.
+#include "EditorWindow.h"
+#include "core/MudTransportModuleKiv.h"
+#include "core/ParameterSelectionKiv.h"
+#include "support/EditorTestSupport.h"
+#include "support/UiTestSupport.h"
+#include "widgets/ZoBusyScope.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTest>
+#include <QUndoStack>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using BusyWork = uitest::EditorFixture;
+
+int Fractions(CEditorWindow& w) { return ModelDefinition(w.Document().Module())->NumberOfFractions(); }
+
+void EnterFractions(CEditorWindow& w, const QString& n) {
+    ASSERT_TRUE(w.SelectPath("MUD_TRANSPORT_MODULE/MODEL_DEFINITION"));
+    auto* field = uitest::Child<QLineEdit>(w.CurrentDialog(), "fractions");
+    field->setFocus();
+    uitest::Enter(field, n);
+}
+
+}  // namespace
+
+TEST_F(BusyWork, ASecondSaveAskedForWhileSavingIsNotDone) {
+    const QString path = CopyOfExample();
+    ASSERT_TRUE(m_window->OpenFile(path));
+    EnterFractions(*m_window, "2");
+    ASSERT_TRUE(m_window->IsModified());
+
+    QString shown;
+    bool waitCursor = false, secondSaved = true;
+    int hooks = 0;
+    // The file is written when the history is marked clean: it goes, and Save is asked for
+    // again, by the menu and by the call the menu makes.
+    const auto hook = QObject::connect(m_window->UndoStack(), &QUndoStack::cleanChanged, m_window.get(), [&](bool clean) {
+        if (!clean || hooks++)
+            return;
+        shown = m_window->statusBar()->currentMessage();
+        waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        EXPECT_TRUE(CZoBusyScope::Busy());
+        ASSERT_TRUE(QFile::remove(path));
+        Action("&Save")->trigger();
+        secondSaved = m_window->SaveFile(path);
+    });
+    ASSERT_TRUE(m_window->SaveFile(path));
+    QCoreApplication::processEvents();
+    QObject::disconnect(hook);
+    EXPECT_EQ(hooks, 1);
+    EXPECT_FALSE(secondSaved);
+    EXPECT_FALSE(QFile::exists(path)) << "saved a second time";
+    EXPECT_TRUE(shown.startsWith("Saving ") && shown.endsWith(" kB...")) << shown.toStdString();
+    EXPECT_TRUE(waitCursor);
+    EXPECT_FALSE(CZoBusyScope::Busy());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Said once it is done: the note of the work is gone.
+    EXPECT_TRUE(m_window->statusBar()->currentMessage().startsWith("Saved ")) << m_window->statusBar()->currentMessage().toStdString();
+}
+
+TEST_F(BusyWork, KeysAndUndoWhileTheCountChangesAreDropped) {
+    ASSERT_TRUE(m_window->OpenFile(CopyOfExample()));
+    ASSERT_EQ(Fractions(*m_window), 3);
+    ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/MODEL_DEFINITION"));
+    auto* field = uitest::Child<QLineEdit>(Form(), "fractions");
+    QString shown;
+    int hooks = 0;
+    const auto dropped = CZoBusyScope::Dropped();
+    // While the change is recorded the user types another count, posts more keys and asks
+    // for an undo: none of it may act once the change is over.
+    const auto hook = QObject::connect(m_window->UndoStack(), &QUndoStack::indexChanged, m_window.get(), [&] {
+        if (hooks++)
+            return;
+        shown = m_window->statusBar()->currentMessage();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, "1");
+        QTest::keyClick(field, Qt::Key_Return);
+        for (Qt::Key k : {Qt::Key_Backspace, Qt::Key_1, Qt::Key_Return}) {
+            QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier, k == Qt::Key_1 ? "1" : ""));
+            QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyRelease, k, Qt::NoModifier));
+        }
+        m_window->Undo();
+    });
+    field->setFocus();
+    uitest::Enter(field, "2");
+    QCoreApplication::processEvents();
+    QObject::disconnect(hook);
+    EXPECT_EQ(hooks, 1);
+    EXPECT_EQ(Fractions(*m_window), 2);
+    EXPECT_EQ(m_window->UndoStack()->count(), 1);
+    EXPECT_EQ(m_window->UndoStack()->index(), 1);
+    EXPECT_GE(CZoBusyScope::Dropped() - dropped, 10u);
+    EXPECT_EQ(shown, "Changing the number of fractions to 2...");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Its undo is long work too, and the form takes keys again after it.
+    m_window->Undo();
+    EXPECT_EQ(Fractions(*m_window), 3);
+    EnterFractions(*m_window, "1");
+    EXPECT_EQ(Fractions(*m_window), 1);
+}
+
+// A question in the middle of the work is answered with the ordinary cursor and input.
+TEST_F(BusyWork, AQuestionPausesTheWork) {
+    QWidget w;
+    Qt::CursorShape during = Qt::WaitCursor;
+    {
+        const CZoBusyScope busy(&w, "Working...");
+        const CZoBusyScope::Pause pause;
+        during = QApplication::overrideCursor()->shape();
+        const auto dropped = CZoBusyScope::Dropped();
+        QLineEdit edit;
+        QTest::keyClicks(&edit, "ab");
+        EXPECT_EQ(edit.text(), "ab");
+        EXPECT_EQ(CZoBusyScope::Dropped(), dropped);
+    }
+    EXPECT_EQ(during, Qt::ArrowCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(CZoBusyScope::Size(57'300'000), "57 MB");
+    EXPECT_EQ(CZoBusyScope::Size(8'400), "8 kB");
+    EXPECT_EQ(CZoBusyScope::Size(12), "12 bytes");
+}
