@@ -13,6 +13,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -97,10 +98,16 @@ public:
             m_out += "\n";
             return;
         }
-        m_out += "<table><thead><tr>";
-        for (const std::string& h : head)
-            m_out += "<th>" + Html(h) + "</th>";
-        m_out += "</tr></thead><tbody>\n";
+        // A table of names and values (the summary) goes without a heading row.
+        const bool headed = std::any_of(head.begin(), head.end(), [](const std::string& h) { return !h.empty(); });
+        m_out += "<table>";
+        if (headed) {
+            m_out += "<thead><tr>";
+            for (const std::string& h : head)
+                m_out += "<th>" + Html(h) + "</th>";
+            m_out += "</tr></thead>";
+        }
+        m_out += "<tbody>\n";
         for (size_t r = 0; r < rows.size(); ++r) {
             m_out += r < marked.size() && marked[r] ? "<tr class=\"changed\">" : "<tr>";
             for (const std::string& cell : rows[r])
