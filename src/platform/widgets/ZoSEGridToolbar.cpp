@@ -8,6 +8,10 @@
 #include <QItemSelectionModel>
 #include <QStyle>
 
+CZoSEGridWndBaseInterface* CZoSEGridToolbar::Grid() const {
+    return dynamic_cast<CZoSEGridWndBaseInterface*>(m_grid.data());
+}
+
 CZoSEGridToolbar::CZoSEGridToolbar(CZoSEGridWndBaseInterface* grid, QWidget* parent)
     : QToolBar(parent), m_grid(grid) {
     setIconSize(QSize(16, 16));
@@ -18,8 +22,8 @@ CZoSEGridToolbar::CZoSEGridToolbar(CZoSEGridWndBaseInterface* grid, QWidget* par
         action->setToolTip(tip);
         action->setObjectName(name);
         connect(action, &QAction::triggered, this, [this, op] {
-            if (m_grid)
-                (m_grid.data()->*op)();
+            if (CZoSEGridWndBaseInterface* g = Grid())
+                (g->*op)();
         });
         return action;
     };
@@ -36,7 +40,8 @@ CZoSEGridToolbar::CZoSEGridToolbar(CZoSEGridWndBaseInterface* grid, QWidget* par
     // Deleting and moving act on whole rows selected by their headings: without them the
     // actions are off and say how to get them, rather than doing nothing without a word.
     auto follow = [this] {
-        const size_t runs = m_grid ? m_grid->GetSelectedRowRanges().size() : 0;
+        CZoSEGridWndBaseInterface* g = Grid();
+        const size_t runs = g ? g->GetSelectedRowRanges().size() : 0;
         m_delete->setEnabled(runs == 1);
         m_delete->setToolTip(runs == 1 ? QStringLiteral("Delete the selected rows")
                              : runs == 0 ? QString::fromUtf8(kZoSelectRowsToDelete)

@@ -18,7 +18,11 @@ public:
     QAction* MoveDownAction() const { return m_down; }
 
 private:
-    QPointer<CZoSEGridWndBaseInterface> m_grid;
+    // The grid while it is whole: a grid being destroyed still sends selection changes from
+    // its base classes' destructors, when it is no longer one of ours.
+    CZoSEGridWndBaseInterface* Grid() const;
+
+    QPointer<QObject> m_grid;
     QAction* m_insert;
     QAction* m_delete;
     QAction* m_up;
