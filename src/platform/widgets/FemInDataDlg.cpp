@@ -2,6 +2,7 @@
 
 #include "FemBase.h"
 #include "ZoFileSelectorDlg.h"
+#include "ZoNewFieldDlg.h"
 #include "ZoNumberEdit.h"
 #include "ZoPrompts.h"
 #include "ZoSEDlgBase.h"
@@ -120,6 +121,10 @@ CFemInDataDlg::CFemInDataDlg(CFemInDataKiv* data, CZoSEDlgBase* owner, QWidget* 
     m_edit = new QPushButton(tr("Edit ..."), this);
     m_edit->setObjectName("edit");
     m_edit->setToolTip("Change the values of the time series in a table");
+    m_newField = new QPushButton(tr("New field ..."), this);
+    m_newField->setObjectName("newField");
+    m_newField->setToolTip("Make a field on the setup's mesh from a base value, polygons and points");
+    buttons->addWidget(m_newField);
     buttons->addWidget(m_new);
     buttons->addWidget(m_edit);
     buttons->addWidget(m_select);
@@ -142,6 +147,7 @@ CFemInDataDlg::CFemInDataDlg(CFemInDataKiv* data, CZoSEDlgBase* owner, QWidget* 
     connect(m_view, &QPushButton::clicked, this, &CFemInDataDlg::OnView);
     connect(m_new, &QPushButton::clicked, this, &CFemInDataDlg::OnNew);
     connect(m_edit, &QPushButton::clicked, this, &CFemInDataDlg::OnEdit);
+    connect(m_newField, &QPushButton::clicked, this, &CFemInDataDlg::OnNewField);
     SetData();
 }
 
@@ -197,6 +203,10 @@ void CFemInDataDlg::SetData() {
     m_edit->setVisible(m_data->IsFormatAllowed(1));
     m_new->setEnabled(inTime);
     m_edit->setEnabled(inTime && readable);
+    // Fields on the mesh: values varying in the domain only.
+    const std::vector<int> allowed = m_data->AllowedFormats();
+    m_newField->setVisible(std::any_of(allowed.begin(), allowed.end(), [](int f) { return (f & 2) != 0; }));
+    m_newField->setEnabled(on && (m_data->Format() & 2) != 0);
 }
 
 namespace {
@@ -298,6 +308,19 @@ void CFemInDataDlg::OnEdit() {
     Changed();
     if (self)
         CheckNamedSeries();
+}
+
+// The field is written where the user chooses, then named by the value in one change.
+void CFemInDataDlg::OnNewField() {
+    CZoNewFieldDlg dialog(m_data, this);
+    QPointer<CFemInDataDlg> self(this);
+    if (ZoRunNewField(dialog) != QDialog::Accepted || !self || dialog.SavedPath().empty())
+        return;
+    CFemInDataFile* file = m_data->QrdData();
+    file->FileName(CZoFileSelector(m_data).StoredName(dialog.SavedPath()));
+    file->ItemNumbers({1});
+    file->ItemName(m_data->GetTitle());
+    Changed();
 }
 
 // The value's own test of the file just written, the simulation period included.

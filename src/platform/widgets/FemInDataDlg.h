@@ -48,6 +48,8 @@ public:
     // A time series made in a table, or the chosen one changed there.
     QPushButton* NewButton() const { return m_new; }
     QPushButton* EditButton() const { return m_edit; }
+    // A field on the setup's mesh, for a value varying in the domain.
+    QPushButton* NewFieldButton() const { return m_newField; }
 
 private:
     void Changed();
@@ -60,6 +62,7 @@ private:
     void OnView();
     void OnNew();
     void OnEdit();
+    void OnNewField();
     void HoldAgainstRange(CZoSeriesTableDlg& table) const;
     void CheckNamedSeries();
 
@@ -77,6 +80,7 @@ private:
     QPushButton* m_view;
     QPushButton* m_new = nullptr;
     QPushButton* m_edit = nullptr;
+    QPushButton* m_newField = nullptr;
 };
 
 // The sub-forms of a dialog's data-input values, shown one at a time in the dialog's frame.
