@@ -66,9 +66,6 @@ protected:
     std::string summary;
 };
 
-// lon 9 is UTM zone 32's central meridian: (9, 0) lands at (500000, 0) exactly.
-constexpr double kLon = 9.0, kLat = 0.0;
-
 TEST_F(GisImportTest, PointsOfEveryFormatBecomeSourcesNamedAndInTheSetupsProjection) {
     struct Format {
         const char* driver;
