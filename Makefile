@@ -74,14 +74,17 @@ bench: build/release/build.ninja
 build/fuzz/build.ninja: | deps
 	cmake --preset fuzz
 
+# Only the fuzzers: the rest of that build is the default build again, with clang.
+FUZZ_TARGETS = paramfile_fuzz setup_fuzz mesh_fuzz datafile_fuzz netcdf_header_fuzz ugrid_fuzz gis_fuzz
+
 fuzz: build/fuzz/build.ninja
-	cmake --build --preset fuzz -j $(JOBS)
+	cmake --build --preset fuzz -j $(JOBS) --target paramfile_fuzz
 	mkdir -p build/fuzz/corpus
 	build/fuzz/fuzz/paramfile_fuzz build/fuzz/corpus fuzz/corpus
 
 # A short, bounded run for CI.
 fuzz-ci: build/fuzz/build.ninja
-	cmake --build --preset fuzz -j $(JOBS)
+	cmake --build --preset fuzz -j $(JOBS) --target $(FUZZ_TARGETS)
 	mkdir -p build/fuzz/corpus
 	mkdir -p build/fuzz/corpus-setup
 	mkdir -p build/fuzz/corpus-mesh
