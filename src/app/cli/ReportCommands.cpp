@@ -14,7 +14,6 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -48,15 +47,6 @@ const char* const kReportHelp =
     "Without -o the report goes to standard output.\n"
     "Exit status: 0 written (whatever the validation found), 2 a file could not be read or\n"
     "written.\n";
-
-std::string Now() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &tm);
-    return buf;
-}
 
 // The editor that draws the figures: the one installed or built beside this program.
 std::string EditorBeside() {
@@ -169,7 +159,7 @@ int Report(const Options& o) {
     SetupReportOptions options;
     options.markdown = o.format == "markdown";
     options.version = MUDSETUP_VERSION;
-    options.generated = Now();
+    options.generated = ReportTime();
     if (!o.since.empty()) {
         since = OpenOrReport(o.since);
         if (!since)

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <set>
 #include <sstream>
 
@@ -160,15 +159,6 @@ std::string SeriesFigure(const SetupReportSeries& s, std::string* why) {
     return png;
 }
 
-std::string Today() {
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &tm);
-    return buf;
-}
-
 }  // namespace
 
 std::vector<SetupReportFigure> MakeReportFigures(CSetupDocument& doc, const std::vector<SetupReportSeries>& series,
@@ -254,7 +244,7 @@ void ExportReport(QWidget* parent, CSetupDocument& doc) {
     SetupReportOptions options;
     options.markdown = suffix == "md" || suffix == "markdown";
     options.version = MUDSETUP_VERSION;
-    options.generated = Today();
+    options.generated = ReportTime();
     options.drawFigures = [&doc](const std::vector<SetupReportSeries>& series, size_t total, std::string* note) {
         return MakeReportFigures(doc, series, total, note);
     };

@@ -81,28 +81,6 @@ void BindErrors() {
 // inspect.signature cannot read. Python reads a builtin's signature from a docstring that
 // starts "name(params)\n--\n\n", so each one is given that line, made from the typed one
 // with the types left out; the typed line stays below it for help() and stub generators.
-size_t Matching(const std::string& s, size_t open) {
-    int depth = 0;
-    char quote = 0;
-    for (size_t i = open; i < s.size(); ++i) {
-        const char c = s[i];
-        if (quote) {
-            if (c == '\\')
-                ++i;
-            else if (c == quote)
-                quote = 0;
-        } else if (c == '\'' || c == '"') {
-            quote = c;
-        } else if (c == '(' || c == '[' || c == '{') {
-            ++depth;
-        } else if (c == ')' || c == ']' || c == '}') {
-            if (--depth == 0)
-                return i;
-        }
-    }
-    return std::string::npos;
-}
-
 std::vector<std::string> SplitParams(const std::string& params) {
     std::vector<std::string> out;
     int depth = 0;
@@ -139,8 +117,9 @@ std::vector<std::string> SplitParams(const std::string& params) {
 std::string TextSignature(const std::string& name, const std::string& typed) {
     if (typed.compare(0, name.size() + 1, name + "(") != 0)
         return {};
-    const size_t close = Matching(typed, name.size());
-    if (close == std::string::npos)
+    // The parameters end at the last ')' before the return type, which holds none.
+    const size_t close = typed.rfind(')', typed.rfind(" -> "));
+    if (close == std::string::npos || close <= name.size())
         return {};
     std::string text = "(";
     bool first = true;

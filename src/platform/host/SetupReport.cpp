@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -368,6 +369,15 @@ bool WriteSetupReport(const std::string& path, CSetupDocument& doc,
                 return false;
     }
     return fileio::WriteFileAtomic(path, text, error);
+}
+
+std::string ReportTime() {
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", &tm);
+    return buf;
 }
 
 std::string FileSha256(const std::string& path, std::string* error) {

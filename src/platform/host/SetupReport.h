@@ -70,6 +70,9 @@ std::string ReportFigureFolder(const std::string& reportPath);
 // Standard base64 of bytes (data: URIs).
 std::string Base64(const std::string& bytes);
 
+// Now, as a report says when it was made: "2026-12-08 10:15 UTC".
+std::string ReportTime();
+
 // The SHA-256 of a file's bytes in hexadecimal, through the file guards; empty with the
 // reason in *error when it cannot be read.
 std::string FileSha256(const std::string& path, std::string* error);
