@@ -478,6 +478,22 @@ TEST_F(DialogTest, BoundaryValueSelectsAndViewsItsDataFile) {
     EXPECT_EQ(viewer->Path(), path);
     EXPECT_EQ(viewer->Items(), (std::vector<int>{2}));
     viewer->close();
+
+    // A series that ends before the simulation period does cannot be chosen, as elsewhere.
+    doc->GetPeriod()->TimeStepCount(100000000);
+    host.Clear();
+    const ZoFileSelectorHook before = ZoSetFileSelectorHook([&](CZoFileSelectorDlg& d) {
+        d.ChooseFile(path);
+        d.AssignItem(0, 1);
+        EXPECT_TRUE(d.StatusLabel()->text().contains("does not cover the simulation period"))
+            << d.StatusLabel()->text().toStdString();
+        d.accept();
+        return d.result();
+    });
+    QTest::mouseClick(form->SelectButton(), Qt::LeftButton);
+    ZoSetFileSelectorHook(before);
+    EXPECT_EQ(item->QrdData()->ItemNumbers(), (std::vector<int>{2}));
+    EXPECT_TRUE(host.hints.empty());
 }
 
 // A click on the boundary map stays on the map and highlights the boundary; "Edit" under the

@@ -280,10 +280,8 @@ void CBoundaryConditionsComponentItemDlg::OnSelect() {
     const int format = item->Format();
     CZoFileSelectorDlg dialog(file->FileName(), FilterFor(format), format == 1 ? "qrd0" : "qrd1", this);
     dialog.SetBaseFolder(CZoFileSelector(item).BaseFolder());
-    dialog.AddRequest(item->GetTitle().empty() ? CString("Boundary value") : item->GetTitle())
-        .SetOvuType(item->OvuType());
-    dialog.SetMinNoItems(1);
-    dialog.SetAcceptedKinds({format == 1 ? datafile::Kind::TimeSeries : datafile::Kind::LineSeries});
+    // The value's own set-up, so the dialog also checks the simulation period.
+    item->SetUpFileSelector(dialog);
     dialog.SetSelectedItems(file->ItemNumbers());
     QPointer<CBoundaryConditionsComponentItemDlg> self(this);
     if (ZoRunFileSelector(dialog) != QDialog::Accepted || !self)
