@@ -5,8 +5,10 @@
 #include "datafile/DataFile.h"
 #include "datafile/SeriesPaste.h"
 #include "fem/UnitUtil.h"
+#include "fields/FieldDescription.h"
 #include "fields/FieldMaker.h"
 #include "fileio/GuardedFile.h"
+#include "gis/VectorLayer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,7 +37,8 @@ const char* const kInfoHelp =
     "usage: mudsetup datafile info FILE [--header-only]\n"
     "Prints the kind, the title, the time axis, where the values lie and the items with\n"
     "their unit types and units; for a point file (.xyz) the number of points and their\n"
-    "extent. The values are checked as well unless --header-only is given.\n"
+    "extent; for a field's description (.qrdu.field, written by the editor's \"New field ...\")\n"
+    "what it makes the field of. The values are checked as well unless --header-only is given.\n"
     "Exit status: 0 a valid file, 2 a file that cannot be read or is not valid\n"
     "(FILE:LINE:COLUMN: message on standard error).\n"
     "--json prints one JSON document instead, errors included (docs/json.md).\n";
@@ -583,9 +586,39 @@ int InfoPoints(const std::string& file) {
     return FlushStdout() ? kExitOk : kExitError;
 }
 
+// One line of what a description makes the field of.
+std::string Summary(const fields::FieldDescription& d) {
+    std::string out = std::string("on ") + (d.location == fields::Location::Nodes ? "nodes" : "elements") +
+                      ", base " + gis::NumberText(d.base);
+    if (!d.points.empty())
+        out += "; points " + d.points + " (" + fields::DescribeMethod(d.method, d.outside) + ")";
+    if (!d.polygons.empty())
+        out += "; " + std::to_string(d.polygons.size()) +
+               (d.polygons.size() == 1 ? " polygon" : " polygons") + " (later over earlier)";
+    return out;
+}
+
+int InfoDescription(const std::string& file) {
+    fields::FieldDescription d;
+    std::string error;
+    if (!fields::ReadDescription(file, &d, &error)) {
+        std::cerr << error << "\n";
+        return kExitError;
+    }
+    std::ostringstream out;
+    out << "kind: field description\nfield: " << Summary(d) << "\n";
+    for (std::size_t i = 0; i < d.polygons.size(); ++i)
+        out << "  " << i + 1 << "  value " << gis::NumberText(d.polygons[i].value) << "  "
+            << d.polygons[i].x.size() << " corners, " << d.polygons[i].holeX.size() << " holes\n";
+    std::cout << out.str();
+    return FlushStdout() ? kExitOk : kExitError;
+}
+
 int Info(const std::string& file, bool headerOnly) {
     if (datafile::KindFromExtension(file) == datafile::Kind::Points)
         return InfoPoints(file);
+    if (file.size() > 6 && file.compare(file.size() - 6, 6, ".field") == 0)
+        return InfoDescription(file);
     datafile::Header h;
     if (headerOnly) {
         datafile::HeaderResult r = datafile::ReadHeader(file);
@@ -611,6 +644,14 @@ int Info(const std::string& file, bool headerOnly) {
     for (std::size_t i = 0; i < h.items.size(); ++i)
         out << "  " << i + 1 << "  " << h.items[i].name << "  "
             << datafile::DescribeUnitType(h.items[i].unitType) << "  [" << h.items[i].unit << "]\n";
+    // The editor keeps what made a field beside it.
+    const std::string described = fields::DescriptionPath(file);
+    if (h.kind == datafile::Kind::MeshData && fileio::IdentityOf(described).Known()) {
+        fields::FieldDescription d;
+        std::string error;
+        out << "description: " << described << ": "
+            << (fields::ReadDescription(described, &d, &error) ? Summary(d) : "not readable: " + error) << "\n";
+    }
     std::cout << out.str();
     return FlushStdout() ? kExitOk : kExitError;
 }
