@@ -23,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fields::FieldDescription again;
     if (!fields::ParseDescription(written, "again.field", &again, &error) ||
         fields::FormatDescription(again) != written) {
-        std::fprintf(stderr, "a description read does not read back as itself: %s\n", error.c_str());
+        std::fprintf(stderr, "a description read does not read back as itself: %s\n",
+                     error.c_str());
         std::abort();
     }
     return 0;

@@ -62,6 +62,8 @@ std::string FormatDescription(const FieldDescription& d) {
         out += "points " + d.points + "\n";
     if (!d.valueField.empty())
         out += "value-field " + d.valueField + "\n";
+    if (d.gridCell > 0)
+        out += "grid-cell " + Number(d.gridCell) + "\n";
     for (const Polygon& p : d.polygons) {
         out += "polygon " + Number(p.value) + "\n";
         AppendRing(out, p.x, p.y);
@@ -146,6 +148,9 @@ bool ParseDescription(std::string_view text, const std::string& name, FieldDescr
                 d->outside = Outside::InverseDistance;
             else
                 return fail("'outside' takes nearest or idw");
+        } else if (word == "grid-cell") {
+            if (!ReadNumber(rest, &d->gridCell) || !(d->gridCell > 0))
+                return fail("'grid-cell' takes a size above 0");
         } else if (word == "points" || word == "value-field") {
             if (rest.empty())
                 return fail("'" + std::string(word) + "' names nothing");

@@ -18,11 +18,12 @@ struct FieldDescription {
     Outside outside = Outside::Nearest;
     // As written: relative to the description's folder where the file lies in it.
     std::string points;
-    std::string valueField; // of a GIS point layer
+    std::string valueField;        // of a GIS point layer
     std::vector<Polygon> polygons; // in the mesh's coordinates, later over earlier
+    double gridCell = 0;           // the cells' size where the field was written as a grid, else 0
 };
 
-// FIELD.qrdu -> FIELD.qrdu.field
+// FIELD.qrdu -> FIELD.qrdu.field (FIELD.qrd2 likewise)
 std::string DescriptionPath(const std::string& fieldPath);
 
 std::string FormatDescription(const FieldDescription& d);

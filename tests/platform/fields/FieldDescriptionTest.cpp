@@ -25,8 +25,10 @@ FieldDescription Sample() {
     harbour.holeX = {{10, 20, 20}};
     harbour.holeY = {{10, 10, 20}};
     // Later over earlier, with coordinates that need all their digits.
-    fields::Polygon channel{{497520.123456789, 497600, 497560}, {5960810.5, 5960810.5, -1e-300}, {}, {}, -3};
+    fields::Polygon channel{
+        {497520.123456789, 497600, 497560}, {5960810.5, 5960810.5, -1e-300}, {}, {}, -3};
     d.polygons = {harbour, channel};
+    d.gridCell = 250;
     return d;
 }
 
@@ -37,6 +39,7 @@ void ExpectSame(const FieldDescription& a, const FieldDescription& b) {
     EXPECT_EQ(a.outside, b.outside);
     EXPECT_EQ(a.points, b.points);
     EXPECT_EQ(a.valueField, b.valueField);
+    EXPECT_EQ(a.gridCell, b.gridCell);
     ASSERT_EQ(a.polygons.size(), b.polygons.size());
     for (std::size_t i = 0; i < a.polygons.size(); ++i) {
         EXPECT_EQ(a.polygons[i].value, b.polygons[i].value);
@@ -52,15 +55,17 @@ TEST(FieldDescription, WrittenAndReadBackWhole) {
     const std::string field = folder.Path("erosion.qrdu");
     EXPECT_EQ(fields::DescriptionPath(field), field + ".field");
     std::string error;
-    ASSERT_TRUE(fields::WriteDescription(fields::DescriptionPath(field), Sample(), &error)) << error;
+    ASSERT_TRUE(fields::WriteDescription(fields::DescriptionPath(field), Sample(), &error))
+        << error;
     FieldDescription read;
     ASSERT_TRUE(fields::ReadDescription(fields::DescriptionPath(field), &read, &error)) << error;
     ExpectSame(read, Sample());
 
     // Comments, blank lines, spaces and CRLF are passed over; a description without points
     // or polygons is a base value alone.
-    ASSERT_TRUE(fields::ParseDescription("# made by hand\r\nmudsetup-field 1\r\n\n  on elements \r\nbase  2\r\n",
-                                         "hand.field", &read, &error))
+    ASSERT_TRUE(fields::ParseDescription(
+        "# made by hand\r\nmudsetup-field 1\r\n\n  on elements \r\nbase  2\r\n", "hand.field",
+        &read, &error))
         << error;
     EXPECT_EQ(read.location, fields::Location::Elements);
     EXPECT_EQ(read.base, 2);
@@ -95,6 +100,7 @@ TEST(FieldDescription, RefusedAtTheLineOfItsFault) {
         {head + "polygon 1\n0 0\n1 0\n1 1\nbase 1\nhole\n", "d.field:9: 'hole' stands alone"},
         {head + "polygon 1\n0 0\n1 0\n1 1\nhole\n0.1 0.1\n", "d.field:9: a polygon's ring needs 3"},
         {head + "polygon 1\n0 0\n1 0\n1 1\nbase 2\n5 5\n", "d.field:9: a corner outside a polygon"},
+        {head + "grid-cell 0\n", "d.field:4: 'grid-cell' takes a size above 0"},
         {head + "colour red\n", "d.field:4: 'colour' is not a word of a field description"},
     };
     for (const auto& c : cases) {
