@@ -646,7 +646,8 @@ int Info(const std::string& file, bool headerOnly) {
             << datafile::DescribeUnitType(h.items[i].unitType) << "  [" << h.items[i].unit << "]\n";
     // The editor keeps what made a field beside it.
     const std::string described = fields::DescriptionPath(file);
-    if (h.kind == datafile::Kind::MeshData && fileio::IdentityOf(described).Known()) {
+    if ((h.kind == datafile::Kind::MeshData || h.kind == datafile::Kind::Grid) &&
+        fileio::IdentityOf(described).Known()) {
         fields::FieldDescription d;
         std::string error;
         out << "description: " << described << ": "
