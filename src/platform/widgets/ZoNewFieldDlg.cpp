@@ -6,6 +6,9 @@
 #include "fem/DomainKiv.h"
 #include "fem/FemInDataKiv.h"
 #include "fem/UnitUtil.h"
+#include "fields/FieldGrid.h"
+#include "mesh/MeshIndex.h"
+#include "plot/PlotTicks.h"
 #include "plot/ZoFieldView.h"
 #include "setupeditor/Keywords.h"
 
@@ -26,8 +29,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -86,6 +91,7 @@ CZoNewFieldDlg::CZoNewFieldDlg(CFemInDataKiv* value, QWidget* parent)
     : QDialog(parent), m_value(value), m_check(CheckOf(value)), m_base(new QLineEdit(this)),
       m_location(new QComboBox(this)), m_polygons(new QLineEdit(this)), m_valueField(new QLineEdit(this)),
       m_points(new QLineEdit(this)), m_method(new QComboBox(this)), m_outside(new QComboBox(this)),
+      m_cell(new QLineEdit(this)),
       m_load(new QPushButton(tr("Add layer"), this)), m_draw(new QPushButton(tr("Draw polygon"), this)),
       m_delete(new QPushButton(tr("Delete polygon"), this)), m_table(new QTableWidget(0, 2, this)),
       m_redraw(new QTimer(this)), m_preview(new QPushButton(tr("Preview"), this)),
@@ -98,6 +104,8 @@ CZoNewFieldDlg::CZoNewFieldDlg(CFemInDataKiv* value, QWidget* parent)
     m_points->setObjectName("points");
     m_method->setObjectName("method");
     m_outside->setObjectName("outside");
+    m_cell->setObjectName("gridCell");
+    m_cell->setToolTip("The size of the cells when the field is saved as a grid (.qrd2) over the mesh");
     m_load->setObjectName("addLayer");
     m_draw->setObjectName("draw");
     m_delete->setObjectName("deletePolygon");
@@ -157,6 +165,9 @@ CZoNewFieldDlg::CZoNewFieldDlg(CFemInDataKiv* value, QWidget* parent)
     methods->addWidget(new QLabel("outside it", this));
     methods->addWidget(m_outside, 1);
     grid->addLayout(methods, 3, 1);
+    grid->addWidget(new QLabel("Grid cells", this), 6, 0);
+    grid->addWidget(m_cell, 6, 1);
+    grid->addWidget(new QLabel("for a .qrd2", this), 6, 2);
     grid->addWidget(new QLabel("Polygon layer", this), 4, 0);
     grid->addWidget(m_polygons, 4, 1);
     grid->addWidget(polygonsBrowse, 4, 2);
@@ -196,6 +207,11 @@ CZoNewFieldDlg::CZoNewFieldDlg(CFemInDataKiv* value, QWidget* parent)
         }
     }
     m_view->SetNewPolygonValue(value->Constant());
+    if (m_mesh) {
+        // About 200 cells across the mesh, at a round size.
+        const MeshExtent& e = m_mesh->Extent();
+        m_cell->setText(Number(plot::NiceStepAtMost(std::max(e.xMax - e.xMin, e.yMax - e.yMin) / 200)));
+    }
 
     connect(polygonsBrowse, &QToolButton::clicked, this, &CZoNewFieldDlg::BrowsePolygons);
     connect(pointsBrowse, &QToolButton::clicked, this, &CZoNewFieldDlg::BrowsePoints);
@@ -374,7 +390,7 @@ bool CZoNewFieldDlg::Underlay(std::string* error) {
         }
         o.loadedMesh = m_mesh;
     }
-    const std::string key = std::to_string(o.base) + '\n' + std::to_string(int(o.location)) + '\n' + o.points +
+    const std::string key = NumberText(o.base) + '\n' + std::to_string(int(o.location)) + '\n' + o.points +
                             '\n' + o.valueField + '\n' + std::to_string(int(o.method)) + '\n' +
                             std::to_string(int(o.outside));
     if (key == m_underKey && m_under.mesh == m_mesh)
@@ -450,6 +466,8 @@ bool CZoNewFieldDlg::Open(const std::string& fieldPath, std::string* error) {
     m_points->setText(Q(fields::ResolveInFolder(d.points, folder)));
     m_valueField->setText(Q(d.valueField));
     m_view->SetPolygons(std::move(d.polygons));
+    if (d.gridCell > 0)
+        m_cell->setText(Number(d.gridCell));
     FillTable();
     m_target = fieldPath;
     setWindowTitle(tr("Edit field: %1").arg(Q(m_value->GetTitle())));
@@ -470,26 +488,65 @@ bool CZoNewFieldDlg::Save() {
         start = QFileInfo(Q(selector.BaseFolder()) + "/" + Q(name).toLower() + ".qrdu").filePath();
     }
     QPointer<CZoNewFieldDlg> self(this);
-    const QString path = ZoGetSaveFileName(this, "Save field", start, "Unstructured data files (*.qrdu)", "qrdu");
+    const QString path = ZoGetSaveFileName(this, "Save field", start,
+                                           "Unstructured data files (*.qrdu);;2D grid files (*.qrd2)", "qrdu");
     if (path.isEmpty() || !self)
         return false;
     const QuantityInfo* q = CUnitUtil::FindQuantity(m_value->ItemType());
     const datafile::Item item{m_value->GetTitle(), m_value->ItemType(),
                               q && !q->units.empty() ? q->units[0].name : ""};
-    fields::FieldResult field;
-    field.values = m_values;
-    field.title = TitleOf(m_under, m_view->Polygons().size());
     const std::string described = fields::DescriptionPath(path.toStdString());
-    field.title += "; described in " + QFileInfo(Q(described)).fileName().toStdString();
-    const datafile::Header h = fields::FieldHeader(field, m_fieldLocation, item, 0);
+    const std::string title = TitleOf(m_under, m_view->Polygons().size()) + "; described in " +
+                              QFileInfo(Q(described)).fileName().toStdString();
+    fields::FieldDescription description = Description(QFileInfo(path).absolutePath().toStdString());
+    const bool grid = path.endsWith(".qrd2", Qt::CaseInsensitive);
     std::string error;
-    if (!datafile::WriteDataFile(path.toStdString(), h, m_values, &error) ||
-        !fields::WriteDescription(described, Description(QFileInfo(path).absolutePath().toStdString()), &error)) {
+    bool written = false;
+    if (grid) {
+        description.gridCell = QLocale::c().toDouble(m_cell->text().trimmed());
+        written = WriteGrid(path.toStdString(), item, title, &error);
+    } else {
+        fields::FieldResult field;
+        field.values = m_values;
+        field.title = title;
+        written = datafile::WriteDataFile(path.toStdString(), fields::FieldHeader(field, m_fieldLocation, item, 0),
+                                          m_values, &error);
+    }
+    if (!written || !fields::WriteDescription(described, description, &error)) {
         m_note->setText(Q(error));
         return false;
     }
     m_saved = path.toStdString();
     return true;
+}
+
+bool CZoNewFieldDlg::WriteGrid(const std::string& path, const datafile::Item& item, const std::string& title,
+                               std::string* error) {
+    bool ok = false;
+    const double cell = QLocale::c().toDouble(m_cell->text().trimmed(), &ok);
+    fields::GridLayout layout;
+    if (!ok || !(cell > 0) || !fields::GridOver(*m_mesh, cell, &layout)) {
+        *error = "The grid's cells must be a size above 0 that gives 20,000,000 cells or fewer over the mesh: " +
+                 m_cell->text().toStdString();
+        return false;
+    }
+    const std::unique_ptr<CMeshIndex> own = m_index ? nullptr : std::make_unique<CMeshIndex>(*m_mesh);
+    const std::vector<double> values =
+        fields::SampleOnGrid(*m_mesh, m_index ? *m_index : *own, m_fieldLocation, m_values, layout);
+    datafile::Header h;
+    h.kind = datafile::Kind::Grid;
+    h.kindWord = "qrd2";
+    h.title = title + "; cells of " + NumberText(cell) + ", outside the mesh nan";
+    h.time.start = 0;
+    h.time.step = 1;
+    h.time.steps = 1;
+    h.items.push_back(item);
+    h.columns = layout.columns;
+    h.rows = layout.rows;
+    h.x0 = layout.x0;
+    h.y0 = layout.y0;
+    h.dx = h.dy = layout.cell;
+    return datafile::WriteDataFile(path, h, values, error);
 }
 
 void CZoNewFieldDlg::BrowsePolygons() {

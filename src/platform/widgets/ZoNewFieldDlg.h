@@ -4,6 +4,7 @@
 // chooses, with its description beside it so that "Edit field ..." can open it again.
 #pragma once
 
+#include "datafile/DataFile.h"
 #include "fields/FieldDescription.h"
 #include "fields/FieldMaker.h"
 
@@ -36,6 +37,8 @@ public:
     QLineEdit* PointsEdit() const { return m_points; }
     QComboBox* MethodBox() const { return m_method; }
     QComboBox* OutsideBox() const { return m_outside; }
+    // The cells' size when the field is saved as a grid (.qrd2).
+    QLineEdit* GridCellEdit() const { return m_cell; }
     QPushButton* LoadButton() const { return m_load; }
     QPushButton* DrawButton() const { return m_draw; }
     QPushButton* DeleteButton() const { return m_delete; }
@@ -57,8 +60,9 @@ public:
     bool Preview();
     // Draws the field as the polygons and values say now; what edits call, after a pause.
     bool Redraw();
-    // Makes the field again, asks for the file and writes it; false (nothing written) when
-    // the field cannot be made, the user cancels or the file cannot be written.
+    // Makes the field again, asks for the file and writes it, as mesh data or, for a name
+    // ending in .qrd2, as a grid over the mesh; false (nothing written) when the field cannot
+    // be made, the user cancels or the file cannot be written.
     bool Save();
     // The file written by Save, absolute.
     const std::string& SavedPath() const { return m_saved; }
@@ -70,6 +74,8 @@ private:
     // depends on changed.
     bool Underlay(std::string* error);
     bool CheckPolygons(std::string* error) const;
+    bool WriteGrid(const std::string& path, const datafile::Item& item, const std::string& title,
+                   std::string* error);
     void FillTable();
     void OnValueEdited(int row, int column);
     void ScheduleRedraw();
@@ -88,6 +94,7 @@ private:
     QLineEdit* m_points;
     QComboBox* m_method;
     QComboBox* m_outside;
+    QLineEdit* m_cell;
     QPushButton* m_load;
     QPushButton* m_draw;
     QPushButton* m_delete;
