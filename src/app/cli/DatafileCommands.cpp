@@ -666,8 +666,54 @@ std::string JsonError(const datafile::Error& e) {
     return JsonMessage("error", paramfile::Diagnostic{e.file, {e.line, e.column}, e.message});
 }
 
+// "FILE:LINE: why" or "FILE why" from reading a description, as a message.
+paramfile::Diagnostic DescriptionFault(const std::string& file, const std::string& error) {
+    paramfile::Diagnostic d{file, {}, error};
+    if (error.rfind(file + ":", 0) == 0) {
+        const std::size_t at = file.size() + 1;
+        std::size_t end = at;
+        while (end < error.size() && std::isdigit(static_cast<unsigned char>(error[end])))
+            ++end;
+        if (end > at && end - at < 9 && error.compare(end, 2, ": ") == 0) {
+            d.pos.line = std::stoi(error.substr(at, end - at));
+            d.message = error.substr(end + 2);
+        }
+    } else if (error.rfind(file + " ", 0) == 0) {
+        d.message = error.substr(file.size() + 1);
+    }
+    return d;
+}
+
+int InfoDescriptionJson(const std::string& file) {
+    fields::FieldDescription d;
+    std::string error;
+    if (!fields::ReadDescription(file, &d, &error)) {
+        std::cout << "  \"messages\": " << JsonArray({JsonMessage("error", DescriptionFault(file, error))}, 2)
+                  << "\n}\n";
+        FlushStdout();
+        return kExitError;
+    }
+    std::vector<std::string> polygons;
+    for (const fields::Polygon& p : d.polygons)
+        polygons.push_back("{\"value\": " + JsonNumber(p.value) + ", \"corners\": " + std::to_string(p.x.size()) +
+                           ", \"holes\": " + std::to_string(p.holeX.size()) + "}");
+    const char* const methods[] = {"linear", "nearest", "idw"};
+    std::cout << "  \"messages\": [],\n  \"kind\": \"field\",\n"
+              << "  \"on\": \"" << (d.location == fields::Location::Nodes ? "nodes" : "elements") << "\",\n"
+              << "  \"base\": " << JsonNumber(d.base) << ",\n"
+              << "  \"method\": \"" << methods[static_cast<int>(d.method)] << "\",\n"
+              << "  \"outside\": \"" << (d.outside == fields::Outside::Nearest ? "nearest" : "idw") << "\",\n"
+              << "  \"points\": " << (d.points.empty() ? "null" : JsonString(d.points)) << ",\n"
+              << "  \"value_field\": " << (d.valueField.empty() ? "null" : JsonString(d.valueField)) << ",\n"
+              << "  \"grid_cell\": " << (d.gridCell > 0 ? JsonNumber(d.gridCell) : "null") << ",\n"
+              << "  \"polygons\": " << JsonArray(polygons, 2) << "\n}\n";
+    return FlushStdout() ? kExitOk : kExitError;
+}
+
 int InfoJson(const std::string& file, bool headerOnly) {
     std::cout << "{\n  \"file\": " << JsonString(file) << ",\n";
+    if (file.size() > 6 && file.compare(file.size() - 6, 6, ".field") == 0)
+        return InfoDescriptionJson(file);
     auto fail = [](const datafile::Error& e) {
         std::cout << "  \"messages\": " << JsonArray({JsonError(e)}, 2) << "\n}\n";
         FlushStdout();

@@ -1,5 +1,6 @@
 #include "ZoNewFieldDlg.h"
 
+#include "ZoBusyScope.h"
 #include "ZoPrompts.h"
 #include "datafile/DataFile.h"
 #include "datafile/ZoFileSelector.h"
@@ -33,6 +34,7 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -307,6 +309,7 @@ bool CZoNewFieldDlg::LoadLayer(std::string* error) {
                  " cannot be transformed into the mesh's coordinates.";
         return false;
     }
+    const CZoBusyScope busy(this, tr("Reading the polygons..."));
     if (!fields::ReadPolygons(layer, m_valueField->text().trimmed().toStdString(), projection, "", &read, error))
         return false;
     if (m_check)
@@ -396,6 +399,9 @@ bool CZoNewFieldDlg::Underlay(std::string* error) {
     if (key == m_underKey && m_under.mesh == m_mesh)
         return true;
     m_underKey.clear();
+    std::optional<CZoBusyScope> busy;
+    if (!o.points.empty())
+        busy.emplace(this, tr("Interpolating the points..."));
     if (!fields::MakeField(o, &m_under, error)) {
         m_under = fields::FieldResult{};
         return false;

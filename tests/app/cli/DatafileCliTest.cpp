@@ -253,8 +253,19 @@ TEST_F(DatafileCli, InfoShowsAFieldsDescription) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("\ndescription: m.qrdu.field: on elements, base 2; points bed.xyz"), std::string::npos) << r.out;
 
+    r = Mudsetup("datafile info --json m.qrdu.field");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "{\n  \"file\": \"m.qrdu.field\",\n  \"messages\": [],\n  \"kind\": \"field\",\n"
+                     "  \"on\": \"elements\",\n  \"base\": 2,\n  \"method\": \"nearest\",\n  \"outside\": \"nearest\",\n"
+                     "  \"points\": \"bed.xyz\",\n  \"value_field\": null,\n  \"grid_cell\": null,\n"
+                     "  \"polygons\": [\n    {\"value\": 0.5, \"corners\": 3, \"holes\": 1}\n  ]\n}\n");
+
     Write("m.qrdu.field", "mudsetup-field 1\non elements\nbase 2\npolygon 0.5\n0 0\n");
     r = Mudsetup("datafile info m.qrdu.field");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err, "m.qrdu.field:5: a polygon's ring needs 3 corners or more\n");
+    r = Mudsetup("datafile info --json m.qrdu.field");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "{\n  \"file\": \"m.qrdu.field\",\n  \"messages\": [\n    {\"severity\": \"error\", \"text\": "
+                     "\"a polygon's ring needs 3 corners or more\", \"file\": \"m.qrdu.field\", \"line\": 5}\n  ]\n}\n");
 }
