@@ -75,7 +75,7 @@ build/fuzz/build.ninja: | deps
 	cmake --preset fuzz
 
 # Only the fuzzers: the rest of that build is the default build again, with clang.
-FUZZ_TARGETS = paramfile_fuzz setup_fuzz mesh_fuzz datafile_fuzz netcdf_header_fuzz ugrid_fuzz gis_fuzz
+FUZZ_TARGETS = paramfile_fuzz setup_fuzz mesh_fuzz datafile_fuzz netcdf_header_fuzz ugrid_fuzz gis_fuzz field_description_fuzz
 
 fuzz: build/fuzz/build.ninja
 	cmake --build --preset fuzz -j $(JOBS) --target paramfile_fuzz
@@ -99,6 +99,8 @@ fuzz-ci: build/fuzz/build.ninja
 	build/fuzz/fuzz/ugrid_fuzz -max_total_time=60 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 -dict=fuzz/ugrid.dict build/fuzz/corpus-ugrid fuzz/corpus-ugrid
 	mkdir -p build/fuzz/corpus-gis
 	build/fuzz/fuzz/gis_fuzz -max_total_time=60 -rss_limit_mb=2048 -max_len=16384 build/fuzz/corpus-gis fuzz/corpus-gis
+	mkdir -p build/fuzz/corpus-field
+	build/fuzz/fuzz/field_description_fuzz -max_total_time=60 -rss_limit_mb=2048 -malloc_limit_mb=512 -max_len=65536 build/fuzz/corpus-field fuzz/corpus-field
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

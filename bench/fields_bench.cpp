@@ -1,12 +1,15 @@
 // Fields on a mesh of a million elements: 100,000 scattered points interpolated onto the
-// elements (triangulation included), and 50 polygons painted onto them.
+// elements (triangulation included), 50 polygons painted onto them, and the field sampled
+// onto a grid of about a million cells.
 #include "MeshGenerator.h"
+#include "fields/FieldGrid.h"
 #include "fields/MeshField.h"
 #include "mesh/MeshIndex.h"
 #include "mesh/MeshReader.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -70,6 +73,27 @@ void PaintPolygons(benchmark::State& state) {
 }
 // 0 nodes, 1 elements.
 BENCHMARK(PaintPolygons)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A million cells over the mesh, each taking the field at its centre (index built before).
+void SampleOnGrid(benchmark::State& state) {
+    const CMesh& mesh = Mesh();
+    const CMeshIndex index(mesh);
+    const auto location = static_cast<fields::Location>(state.range(0));
+    std::vector<double> values(location == fields::Location::Nodes ? mesh.NodeCount()
+                                                                   : mesh.ElementCount());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<double>(i % 97);
+    const MeshExtent& e = mesh.Extent();
+    fields::GridLayout grid;
+    fields::GridOver(mesh, std::max(e.xMax - e.xMin, e.yMax - e.yMin) / 1000, &grid);
+    for (auto _ : state) {
+        const std::vector<double> cells = fields::SampleOnGrid(mesh, index, location, values, grid);
+        benchmark::DoNotOptimize(cells.data());
+    }
+    state.SetItemsProcessed(state.iterations() * grid.columns * grid.rows);
+}
+// 0 nodes, 1 elements.
+BENCHMARK(SampleOnGrid)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

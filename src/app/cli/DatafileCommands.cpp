@@ -5,8 +5,10 @@
 #include "datafile/DataFile.h"
 #include "datafile/SeriesPaste.h"
 #include "fem/UnitUtil.h"
+#include "fields/FieldDescription.h"
 #include "fields/FieldMaker.h"
 #include "fileio/GuardedFile.h"
+#include "gis/VectorLayer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,7 +37,8 @@ const char* const kInfoHelp =
     "usage: mudsetup datafile info FILE [--header-only]\n"
     "Prints the kind, the title, the time axis, where the values lie and the items with\n"
     "their unit types and units; for a point file (.xyz) the number of points and their\n"
-    "extent. The values are checked as well unless --header-only is given.\n"
+    "extent; for a field's description (.qrdu.field, written by the editor's \"New field ...\")\n"
+    "what it makes the field of. The values are checked as well unless --header-only is given.\n"
     "Exit status: 0 a valid file, 2 a file that cannot be read or is not valid\n"
     "(FILE:LINE:COLUMN: message on standard error).\n"
     "--json prints one JSON document instead, errors included (docs/json.md).\n";
@@ -583,9 +586,39 @@ int InfoPoints(const std::string& file) {
     return FlushStdout() ? kExitOk : kExitError;
 }
 
+// One line of what a description makes the field of.
+std::string Summary(const fields::FieldDescription& d) {
+    std::string out = std::string("on ") + (d.location == fields::Location::Nodes ? "nodes" : "elements") +
+                      ", base " + gis::NumberText(d.base);
+    if (!d.points.empty())
+        out += "; points " + d.points + " (" + fields::DescribeMethod(d.method, d.outside) + ")";
+    if (!d.polygons.empty())
+        out += "; " + std::to_string(d.polygons.size()) +
+               (d.polygons.size() == 1 ? " polygon" : " polygons") + " (later over earlier)";
+    return out;
+}
+
+int InfoDescription(const std::string& file) {
+    fields::FieldDescription d;
+    std::string error;
+    if (!fields::ReadDescription(file, &d, &error)) {
+        std::cerr << error << "\n";
+        return kExitError;
+    }
+    std::ostringstream out;
+    out << "kind: field description\nfield: " << Summary(d) << "\n";
+    for (std::size_t i = 0; i < d.polygons.size(); ++i)
+        out << "  " << i + 1 << "  value " << gis::NumberText(d.polygons[i].value) << "  "
+            << d.polygons[i].x.size() << " corners, " << d.polygons[i].holeX.size() << " holes\n";
+    std::cout << out.str();
+    return FlushStdout() ? kExitOk : kExitError;
+}
+
 int Info(const std::string& file, bool headerOnly) {
     if (datafile::KindFromExtension(file) == datafile::Kind::Points)
         return InfoPoints(file);
+    if (file.size() > 6 && file.compare(file.size() - 6, 6, ".field") == 0)
+        return InfoDescription(file);
     datafile::Header h;
     if (headerOnly) {
         datafile::HeaderResult r = datafile::ReadHeader(file);
@@ -611,6 +644,15 @@ int Info(const std::string& file, bool headerOnly) {
     for (std::size_t i = 0; i < h.items.size(); ++i)
         out << "  " << i + 1 << "  " << h.items[i].name << "  "
             << datafile::DescribeUnitType(h.items[i].unitType) << "  [" << h.items[i].unit << "]\n";
+    // The editor keeps what made a field beside it.
+    const std::string described = fields::DescriptionPath(file);
+    if ((h.kind == datafile::Kind::MeshData || h.kind == datafile::Kind::Grid) &&
+        fileio::IdentityOf(described).Known()) {
+        fields::FieldDescription d;
+        std::string error;
+        out << "description: " << described << ": "
+            << (fields::ReadDescription(described, &d, &error) ? Summary(d) : "not readable: " + error) << "\n";
+    }
     std::cout << out.str();
     return FlushStdout() ? kExitOk : kExitError;
 }
@@ -624,8 +666,54 @@ std::string JsonError(const datafile::Error& e) {
     return JsonMessage("error", paramfile::Diagnostic{e.file, {e.line, e.column}, e.message});
 }
 
+// "FILE:LINE: why" or "FILE why" from reading a description, as a message.
+paramfile::Diagnostic DescriptionFault(const std::string& file, const std::string& error) {
+    paramfile::Diagnostic d{file, {}, error};
+    if (error.rfind(file + ":", 0) == 0) {
+        const std::size_t at = file.size() + 1;
+        std::size_t end = at;
+        while (end < error.size() && std::isdigit(static_cast<unsigned char>(error[end])))
+            ++end;
+        if (end > at && end - at < 9 && error.compare(end, 2, ": ") == 0) {
+            d.pos.line = std::stoi(error.substr(at, end - at));
+            d.message = error.substr(end + 2);
+        }
+    } else if (error.rfind(file + " ", 0) == 0) {
+        d.message = error.substr(file.size() + 1);
+    }
+    return d;
+}
+
+int InfoDescriptionJson(const std::string& file) {
+    fields::FieldDescription d;
+    std::string error;
+    if (!fields::ReadDescription(file, &d, &error)) {
+        std::cout << "  \"messages\": " << JsonArray({JsonMessage("error", DescriptionFault(file, error))}, 2)
+                  << "\n}\n";
+        FlushStdout();
+        return kExitError;
+    }
+    std::vector<std::string> polygons;
+    for (const fields::Polygon& p : d.polygons)
+        polygons.push_back("{\"value\": " + JsonNumber(p.value) + ", \"corners\": " + std::to_string(p.x.size()) +
+                           ", \"holes\": " + std::to_string(p.holeX.size()) + "}");
+    const char* const methods[] = {"linear", "nearest", "idw"};
+    std::cout << "  \"messages\": [],\n  \"kind\": \"field\",\n"
+              << "  \"on\": \"" << (d.location == fields::Location::Nodes ? "nodes" : "elements") << "\",\n"
+              << "  \"base\": " << JsonNumber(d.base) << ",\n"
+              << "  \"method\": \"" << methods[static_cast<int>(d.method)] << "\",\n"
+              << "  \"outside\": \"" << (d.outside == fields::Outside::Nearest ? "nearest" : "idw") << "\",\n"
+              << "  \"points\": " << (d.points.empty() ? "null" : JsonString(d.points)) << ",\n"
+              << "  \"value_field\": " << (d.valueField.empty() ? "null" : JsonString(d.valueField)) << ",\n"
+              << "  \"grid_cell\": " << (d.gridCell > 0 ? JsonNumber(d.gridCell) : "null") << ",\n"
+              << "  \"polygons\": " << JsonArray(polygons, 2) << "\n}\n";
+    return FlushStdout() ? kExitOk : kExitError;
+}
+
 int InfoJson(const std::string& file, bool headerOnly) {
     std::cout << "{\n  \"file\": " << JsonString(file) << ",\n";
+    if (file.size() > 6 && file.compare(file.size() - 6, 6, ".field") == 0)
+        return InfoDescriptionJson(file);
     auto fail = [](const datafile::Error& e) {
         std::cout << "  \"messages\": " << JsonArray({JsonError(e)}, 2) << "\n}\n";
         FlushStdout();

@@ -192,7 +192,10 @@ bool MakeField(const FieldOptions& o, FieldResult* result, std::string* error) {
             *error = "the base value " + Number(o.base) + ": " + problem;
             return false;
         }
-    MeshReadResult read = ReadMeshFile(o.mesh);
+    MeshReadResult read;
+    read.mesh = o.loadedMesh;
+    if (!read.mesh)
+        read = ReadMeshFile(o.mesh);
     if (!read.mesh) {
         *error = read.error;
         return false;

@@ -17,6 +17,7 @@ namespace fields {
 
 struct FieldOptions {
     std::string mesh;
+    MeshPtr loadedMesh; // the mesh itself where it is read already; mesh then only names it
     Location location = Location::Elements;
     double base = 0;
     std::string polygons;   // FILE[:LAYER], a polygon layer

@@ -5,6 +5,7 @@
 #include "projection/ZoMapProjection.h"
 
 #include <QLocale>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -192,7 +193,9 @@ void FillShaded(const double (&x)[3], const double (&y)[3], const double (&v)[3]
 CZoMeshFieldView::CZoMeshFieldView(QWidget* parent) : QWidget(parent) {
     setMinimumSize(200, 150);
     setCursor(Qt::OpenHandCursor);
-    setToolTip(tr("Wheel: zoom; drag: move; double-click: the whole mesh"));
+    setFocusPolicy(Qt::ClickFocus);
+    setToolTip(tr("Wheel: zoom; drag: move; double-click: the whole mesh; drag a polygon's corner to move it, "
+                  "right-click or Delete removes it"));
 }
 
 CZoMeshFieldView::~CZoMeshFieldView() = default;
@@ -348,6 +351,7 @@ void CZoMeshFieldView::paintEvent(QPaintEvent*) {
     p.restore();
     p.setPen(palette().color(QPalette::Mid));
     p.drawRect(m_mapRect.adjusted(0, 0, -1, -1));
+    DrawPolygons(p);
     DrawScaleBar(p);
     m_scale.Draw(p, QRect(0, m_mapRect.top(), width() - 8, m_mapRect.height()), QColor::fromRgba(kNoValue));
 }
@@ -390,14 +394,208 @@ void CZoMeshFieldView::wheelEvent(QWheelEvent* e) {
     e->accept();
 }
 
-void CZoMeshFieldView::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) {
-        m_drag = e->position().toPoint();
-        setCursor(Qt::ClosedHandCursor);
+namespace {
+
+constexpr double kCornerReach = 6; // pixels from a corner that grab it
+
+}  // namespace
+
+QPointF CZoMeshFieldView::ToWorld(QPointF pixel) const {
+    const QPointF mid = QRectF(m_mapRect).center();
+    return {m_centre.x() + (pixel.x() - mid.x()) * m_pixel, m_centre.y() - (pixel.y() - mid.y()) * m_pixel};
+}
+
+void CZoMeshFieldView::SetPolygons(std::vector<fields::Polygon> polygons) {
+    m_polygons = std::move(polygons);
+    if (m_selected >= static_cast<int>(m_polygons.size()))
+        m_selected = -1;
+    m_corner = -1;
+    update();
+}
+
+void CZoMeshFieldView::SetPolygonValue(int polygon, double value) {
+    if (polygon >= 0 && polygon < static_cast<int>(m_polygons.size()))
+        m_polygons[static_cast<std::size_t>(polygon)].value = value;
+}
+
+void CZoMeshFieldView::RemovePolygon(int polygon) {
+    if (polygon < 0 || polygon >= static_cast<int>(m_polygons.size()))
+        return;
+    m_polygons.erase(m_polygons.begin() + polygon);
+    m_selected = -1;
+    m_corner = -1;
+    update();
+    emit polygonsChanged();
+    emit polygonSelected(-1);
+}
+
+void CZoMeshFieldView::SetDrawing(bool on) {
+    m_drawing = on;
+    m_pending.clear();
+    m_cursor.reset();
+    setMouseTracking(on);
+    setCursor(on ? Qt::CrossCursor : Qt::OpenHandCursor);
+    update();
+}
+
+void CZoMeshFieldView::SelectPolygon(int polygon) {
+    const int chosen = polygon >= 0 && polygon < static_cast<int>(m_polygons.size()) ? polygon : -1;
+    if (chosen == m_selected)
+        return;
+    m_selected = chosen;
+    m_corner = -1;
+    update();
+    emit polygonSelected(m_selected);
+}
+
+std::pair<int, int> CZoMeshFieldView::CornerAt(QPointF pixel) const {
+    auto near = [&](int polygon) {
+        const fields::Polygon& p = m_polygons[static_cast<std::size_t>(polygon)];
+        for (std::size_t c = 0; c < p.x.size(); ++c) {
+            const QPointF d = ToPixel(p.x[c], p.y[c]) - pixel;
+            if (std::hypot(d.x(), d.y()) <= kCornerReach)
+                return static_cast<int>(c);
+        }
+        return -1;
+    };
+    if (m_selected >= 0)
+        if (const int c = near(m_selected); c >= 0)
+            return {m_selected, c};
+    for (int i = static_cast<int>(m_polygons.size()) - 1; i >= 0; --i)
+        if (const int c = near(i); c >= 0)
+            return {i, c};
+    return {-1, -1};
+}
+
+int CZoMeshFieldView::PolygonAt(QPointF pixel) const {
+    for (int i = static_cast<int>(m_polygons.size()) - 1; i >= 0; --i) {
+        const fields::Polygon& p = m_polygons[static_cast<std::size_t>(i)];
+        QPolygonF ring;
+        for (std::size_t c = 0; c < p.x.size(); ++c)
+            ring << ToPixel(p.x[c], p.y[c]);
+        if (ring.containsPoint(pixel, Qt::OddEvenFill))
+            return i;
     }
+    return -1;
+}
+
+bool CZoMeshFieldView::RemoveCorner(int polygon, int corner) {
+    if (polygon < 0 || polygon >= static_cast<int>(m_polygons.size()))
+        return false;
+    fields::Polygon& p = m_polygons[static_cast<std::size_t>(polygon)];
+    // A closed ring repeats its first corner at the end: three corners and the repeat.
+    const bool closed = p.x.size() > 1 && p.x.front() == p.x.back() && p.y.front() == p.y.back();
+    if (corner < 0 || corner >= static_cast<int>(p.x.size()) || p.x.size() <= (closed ? 4u : 3u))
+        return false;
+    p.x.erase(p.x.begin() + corner);
+    p.y.erase(p.y.begin() + corner);
+    if (closed && corner == 0) {
+        p.x.back() = p.x.front();
+        p.y.back() = p.y.front();
+    }
+    m_corner = -1;
+    update();
+    emit polygonsChanged();
+    return true;
+}
+
+void CZoMeshFieldView::DrawPolygons(QPainter& p) {
+    p.save();
+    p.setClipRect(m_mapRect);
+    p.setRenderHint(QPainter::Antialiasing);
+    auto ring = [&](const std::vector<double>& x, const std::vector<double>& y) {
+        QPolygonF r;
+        for (std::size_t c = 0; c < x.size() && c < y.size(); ++c)
+            r << ToPixel(x[c], y[c]);
+        return r;
+    };
+    for (std::size_t i = 0; i < m_polygons.size(); ++i) {
+        const fields::Polygon& poly = m_polygons[i];
+        const bool selected = static_cast<int>(i) == m_selected;
+        p.setPen(QPen(selected ? QColor(255, 255, 255) : QColor(20, 20, 20), selected ? 2.5 : 1.5));
+        p.setBrush(Qt::NoBrush);
+        const QPolygonF outer = ring(poly.x, poly.y);
+        p.drawPolygon(outer);
+        for (std::size_t h = 0; h < poly.holeX.size() && h < poly.holeY.size(); ++h)
+            p.drawPolygon(ring(poly.holeX[h], poly.holeY[h]));
+        if (!outer.isEmpty())
+            p.drawText(outer.boundingRect().center(), QString::number(i + 1));
+        if (selected)
+            for (int c = 0; c < outer.size(); ++c) {
+                p.setBrush(c == m_corner ? QColor(255, 60, 60) : QColor(255, 255, 255));
+                p.setPen(QPen(Qt::black, 1));
+                p.drawRect(QRectF(outer[c] - QPointF(3.5, 3.5), QSizeF(7, 7)));
+            }
+    }
+    if (!m_pending.empty()) {
+        QPolygonF line;
+        for (const QPointF& w : m_pending)
+            line << ToPixel(w.x(), w.y());
+        if (m_cursor)
+            line << *m_cursor;
+        p.setPen(QPen(Qt::black, 1.5, Qt::DashLine));
+        p.drawPolyline(line);
+        p.setBrush(Qt::white);
+        for (std::size_t c = 0; c < m_pending.size(); ++c)
+            p.drawEllipse(line[static_cast<int>(c)], 3, 3);
+    }
+    p.restore();
+}
+
+void CZoMeshFieldView::mousePressEvent(QMouseEvent* e) {
+    const QPointF at = e->position();
+    if (m_drawing) {
+        if (e->button() == Qt::LeftButton && m_mapRect.contains(at.toPoint())) {
+            m_pending.push_back(ToWorld(at));
+            update();
+        }
+        return;
+    }
+    const auto [polygon, corner] = CornerAt(at);
+    if (e->button() == Qt::RightButton) {
+        if (polygon >= 0)
+            RemoveCorner(polygon, corner);
+        return;
+    }
+    if (e->button() != Qt::LeftButton)
+        return;
+    if (polygon >= 0) {
+        SelectPolygon(polygon);
+        m_corner = corner;
+        m_cornerDrag = true;
+        update();
+        return;
+    }
+    SelectPolygon(PolygonAt(at));
+    m_corner = -1;
+    update();
+    m_drag = at.toPoint();
+    setCursor(Qt::ClosedHandCursor);
 }
 
 void CZoMeshFieldView::mouseMoveEvent(QMouseEvent* e) {
+    if (m_drawing) {
+        m_cursor = e->position();
+        if (!m_pending.empty())
+            update();
+        return;
+    }
+    if (m_cornerDrag && m_selected >= 0 && m_corner >= 0) {
+        fields::Polygon& p = m_polygons[static_cast<std::size_t>(m_selected)];
+        const auto c = static_cast<std::size_t>(m_corner);
+        const QPointF w = ToWorld(e->position());
+        // A closed ring's first and last corners are one.
+        const bool closed = p.x.size() > 1 && p.x.front() == p.x.back() && p.y.front() == p.y.back();
+        p.x[c] = w.x();
+        p.y[c] = w.y();
+        if (closed && (c == 0 || c + 1 == p.x.size())) {
+            p.x.front() = p.x.back() = w.x();
+            p.y.front() = p.y.back() = w.y();
+        }
+        update();
+        emit polygonsChanged();
+        return;
+    }
     if (!m_drag)
         return;
     const QPoint at = e->position().toPoint();
@@ -407,7 +605,46 @@ void CZoMeshFieldView::mouseMoveEvent(QMouseEvent* e) {
 
 void CZoMeshFieldView::mouseReleaseEvent(QMouseEvent*) {
     m_drag.reset();
-    setCursor(Qt::OpenHandCursor);
+    m_cornerDrag = false;
+    if (!m_drawing)
+        setCursor(Qt::OpenHandCursor);
 }
 
-void CZoMeshFieldView::mouseDoubleClickEvent(QMouseEvent*) { FitToMesh(); }
+void CZoMeshFieldView::mouseDoubleClickEvent(QMouseEvent*) {
+    if (!m_drawing) {
+        FitToMesh();
+        return;
+    }
+    // The double click's first press added the last corner.
+    if (m_pending.size() < 3)
+        return;
+    fields::Polygon p;
+    for (const QPointF& w : m_pending) {
+        p.x.push_back(w.x());
+        p.y.push_back(w.y());
+    }
+    p.value = m_newValue;
+    m_polygons.push_back(std::move(p));
+    SetDrawing(false);
+    m_selected = static_cast<int>(m_polygons.size()) - 1;
+    m_corner = -1;
+    emit polygonsChanged();
+    emit polygonSelected(m_selected);
+    emit drawingFinished();
+}
+
+void CZoMeshFieldView::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && m_drawing) {
+        SetDrawing(false);
+        emit drawingFinished();
+        return;
+    }
+    if (e->key() == Qt::Key_Delete || e->key() == Qt::Key_Backspace) {
+        if (m_selected >= 0 && m_corner >= 0)
+            RemoveCorner(m_selected, m_corner);
+        else if (m_selected >= 0)
+            RemovePolygon(m_selected);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}

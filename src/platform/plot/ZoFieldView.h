@@ -2,6 +2,7 @@
 // (CZoFieldView), or a mesh's nodes or elements drawn on the mesh (CZoMeshFieldView).
 #pragma once
 
+#include "fields/MeshField.h"
 #include "mesh/Mesh.h"
 #include "plot/PlotTicks.h"
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CMeshIndex;
@@ -63,6 +65,12 @@ private:
 // A mesh's values drawn on the mesh in its projection: elements filled with their value's
 // colour, or coloured between their nodes' values; a legend and a scale bar. The wheel
 // zooms around the cursor, a drag pans, a double click shows the whole mesh again.
+//
+// Polygons lie over the field and are edited on the map: while drawing, each click adds a
+// corner and a double click closes the polygon (three corners at least); otherwise a corner
+// is dragged to move it, a right click or Delete removes a corner (a polygon keeps three),
+// and Delete with a polygon but no corner selected removes the polygon. Only outer rings are
+// edited; holes (from GIS layers) are drawn and kept.
 class CZoMeshFieldView : public QWidget {
     Q_OBJECT
 public:
@@ -89,6 +97,28 @@ public:
     const QString& ScaleBarText() const { return m_scaleText; }
     const QRect& MapRect() const { return m_mapRect; }
     QSize sizeHint() const override { return {520, 300}; }
+    QPointF ToWorld(QPointF pixel) const;
+
+    // Later polygons over earlier ones, in the mesh's coordinates.
+    void SetPolygons(std::vector<fields::Polygon> polygons);
+    const std::vector<fields::Polygon>& Polygons() const { return m_polygons; }
+    void SetPolygonValue(int polygon, double value);
+    void RemovePolygon(int polygon);
+    // The value a polygon drawn next takes.
+    void SetNewPolygonValue(double value) { m_newValue = value; }
+    void SetDrawing(bool on);
+    bool Drawing() const { return m_drawing; }
+    // The corners of the polygon being drawn.
+    std::size_t PendingCorners() const { return m_pending.size(); }
+    int SelectedPolygon() const { return m_selected; }
+    int SelectedCorner() const { return m_corner; }
+    void SelectPolygon(int polygon);
+
+signals:
+    // A polygon added, removed or reshaped (also while a corner is dragged).
+    void polygonsChanged();
+    void polygonSelected(int polygon);
+    void drawingFinished();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -98,9 +128,16 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Fit();
+    void DrawPolygons(QPainter& p);
+    // The polygon and corner within a few pixels of pixel, the selected polygon first, then
+    // the topmost; {-1, -1} when none.
+    std::pair<int, int> CornerAt(QPointF pixel) const;
+    int PolygonAt(QPointF pixel) const;
+    bool RemoveCorner(int polygon, int corner);
     void Render();
     QRect DrawScaleBar(QPainter& p);
 
@@ -120,4 +157,11 @@ private:
     bool m_dirty = true;
     std::optional<QPoint> m_drag;
     QString m_scaleText;
+    std::vector<fields::Polygon> m_polygons;
+    std::vector<QPointF> m_pending; // corners of the polygon being drawn, world
+    std::optional<QPointF> m_cursor; // where the next corner would go, pixels
+    bool m_drawing = false;
+    bool m_cornerDrag = false;
+    int m_selected = -1, m_corner = -1;
+    double m_newValue = 0;
 };

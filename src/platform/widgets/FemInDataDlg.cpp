@@ -8,11 +8,13 @@
 #include "ZoSEDlgBase.h"
 #include "ZoSeriesFile.h"
 #include "fem/FemInDataKiv.h"
+#include "fields/FieldDescription.h"
 #include "fem/UnitUtil.h"
 #include "plot/ZoSeriesTableDlg.h"
 #include "setupeditor/Keywords.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +27,17 @@
 
 #include <algorithm>
 #include <utility>
+
+namespace {
+// The field file a value varying in the domain names where a description lies beside it.
+std::string DescribedField(CFemInDataKiv* value) {
+    const CString& name = value->QrdData()->FileName();
+    if ((value->Format() & 2) == 0 || name.empty())
+        return {};
+    const std::string path = CZoFileSelector(value).AbsolutePath(name);
+    return QFileInfo(QString::fromStdString(fields::DescriptionPath(path))).isFile() ? path : std::string();
+}
+}  // namespace
 
 QString ZoItemNumbersText(const std::vector<int>& items) {
     QStringList parts;
@@ -207,7 +220,14 @@ void CFemInDataDlg::SetData() {
     const std::vector<int> allowed = m_data->AllowedFormats();
     m_newField->setVisible(std::any_of(allowed.begin(), allowed.end(), [](int f) { return (f & 2) != 0; }));
     m_newField->setEnabled(on && (m_data->Format() & 2) != 0);
+    // A field saved with its description opens again with its polygons and points.
+    const bool described = !DescribedField(m_data).empty();
+    m_newField->setText(described ? tr("Edit field ...") : tr("New field ..."));
+    m_newField->setToolTip(described ? "Change the field's base value, polygons and points"
+                                     : "Make a field on the setup's mesh from a base value, polygons and points");
 }
+
+
 
 namespace {
 // The files a format reads: time series for values in time, grids and mesh data in space.
@@ -313,6 +333,11 @@ void CFemInDataDlg::OnEdit() {
 // The field is written where the user chooses, then named by the value in one change.
 void CFemInDataDlg::OnNewField() {
     CZoNewFieldDlg dialog(m_data, this);
+    if (const std::string described = DescribedField(m_data); !described.empty()) {
+        std::string error;
+        if (!dialog.Open(described, &error))
+            ZoShowMessage(this, QString::fromStdString(error));
+    }
     QPointer<CFemInDataDlg> self(this);
     if (ZoRunNewField(dialog) != QDialog::Accepted || !self || dialog.SavedPath().empty())
         return;

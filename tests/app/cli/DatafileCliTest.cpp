@@ -237,3 +237,35 @@ TEST_F(DatafileCli, NewSeriesFromASpreadsheetsCsvTakesItAsTheTableTakesAPaste) {
     }
     EXPECT_FALSE(fs::exists(dir / "x.qrd0"));
 }
+
+// A field's description is shown on its own and beside the mesh data it describes; a faulty
+// one is refused at its line.
+TEST_F(DatafileCli, InfoShowsAFieldsDescription) {
+    ASSERT_EQ(Mudsetup("datafile new qrdu --elements 3 --item h:100084 --start 2024-01-01T06:00 --step 600 --steps 1 -o m.qrdu").exitCode, 0);
+    Write("m.qrdu.field", "mudsetup-field 1\non elements\nbase 2\nmethod nearest\npoints bed.xyz\n"
+                          "polygon 0.5\n0 0\n1 0\n1 1\nhole\n0.1 0.1\n0.2 0.1\n0.2 0.2\n");
+    Result r = Mudsetup("datafile info m.qrdu.field");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "kind: field description\n"
+                     "field: on elements, base 2; points bed.xyz (nearest point); 1 polygon (later over earlier)\n"
+                     "  1  value 0.5  3 corners, 1 holes\n");
+    r = Mudsetup("datafile info m.qrdu");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find("\ndescription: m.qrdu.field: on elements, base 2; points bed.xyz"), std::string::npos) << r.out;
+
+    r = Mudsetup("datafile info --json m.qrdu.field");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "{\n  \"file\": \"m.qrdu.field\",\n  \"messages\": [],\n  \"kind\": \"field\",\n"
+                     "  \"on\": \"elements\",\n  \"base\": 2,\n  \"method\": \"nearest\",\n  \"outside\": \"nearest\",\n"
+                     "  \"points\": \"bed.xyz\",\n  \"value_field\": null,\n  \"grid_cell\": null,\n"
+                     "  \"polygons\": [\n    {\"value\": 0.5, \"corners\": 3, \"holes\": 1}\n  ]\n}\n");
+
+    Write("m.qrdu.field", "mudsetup-field 1\non elements\nbase 2\npolygon 0.5\n0 0\n");
+    r = Mudsetup("datafile info m.qrdu.field");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "m.qrdu.field:5: a polygon's ring needs 3 corners or more\n");
+    r = Mudsetup("datafile info --json m.qrdu.field");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "{\n  \"file\": \"m.qrdu.field\",\n  \"messages\": [\n    {\"severity\": \"error\", \"text\": "
+                     "\"a polygon's ring needs 3 corners or more\", \"file\": \"m.qrdu.field\", \"line\": 5}\n  ]\n}\n");
+}
