@@ -5,6 +5,9 @@ JOBS ?= $(shell nproc)
 # Paths below the checkout are hashed relative to it, so that another checkout of the same
 # sources (CI's) finds the compiler cache warm.
 export CCACHE_BASEDIR := $(CURDIR)
+# With -g ccache also hashes the build's folder; leave it out so that another checkout's
+# objects are found (only the debug info's compile folder then names the first checkout).
+export CCACHE_NOHASHDIR := 1
 EXAMPLE ?= examples/estuary.setup
 PREFIX ?= /usr/local
 # The Python the package is built for (src/app/python/CMakeLists.txt chooses the same).
