@@ -171,17 +171,23 @@ TEST_F(SetupHistoryTest, TheHistoryStaysWithinItsBudgetOldestStepsDroppedFirst) 
     m_window->Undo();
     EXPECT_EQ(m_window->Document().GetPeriod()->TimeStepCount(), 998);
 
-    // Count changes keep the whole text; a few fill a budget of three texts.
+    // A count change keeps what it removed, far less than the text; a few fill a budget of
+    // three of them.
     const size_t whole = Text().size();
-    m_window->History().SetBudget(3 * whole);
+    const size_t values = m_window->History().MemoryBytes();
     std::vector<std::string> states;
-    for (int i = 0; i < 6; ++i) {
+    SetFractions("1");
+    states.push_back(Text());
+    const size_t removed = m_window->History().MemoryBytes() - values;
+    EXPECT_LT(removed, whole / 2);
+    m_window->History().SetBudget(3 * removed);
+    for (int i = 1; i < 6; ++i) {
         SetFractions(i % 2 ? "3" : "1");
         states.push_back(Text());
         ASSERT_LE(m_window->History().MemoryBytes(), m_window->History().Budget()) << i;
     }
     EXPECT_GE(Stack()->count(), 2);
-    EXPECT_LE(Stack()->count(), 4);
+    EXPECT_LE(Stack()->count(), 5);
     EXPECT_EQ(Stack()->undoText(), "Number of Fractions");
     EXPECT_TRUE(m_window->IsModified());
     // The newest steps undo exactly; the opened state is gone, so the setup stays modified.
