@@ -4,6 +4,8 @@
 #include "fem/DomainKiv.h"
 #include "fem/FemNotifier.h"
 #include "host/SetupDocument.h"
+#include "paramfile/Kiv.h"
+#include "paramfile/ParamFile.h"
 #include "setupeditor/NodeWalk.h"
 #include "setupeditor/ZoSEKivListBase.h"
 #include "widgets/ZoSEDlgBase.h"
@@ -36,14 +38,16 @@ struct CSetupHistory::CountChange {
     int fractions[2] = {0, 0};
     int layers[2] = {0, 0};
     // What the change replaced, in the order the nodes told it: an item it removed or a node
-    // it changed, each with its text before. Undone backwards, each text is read into the
-    // tree as it was when the text was taken.
-    struct Before {
+    // it changed. Undone backwards, each text is read into the tree as it was when the text
+    // was taken.
+    struct Told {
         std::vector<int> place;
-        std::string text;
         bool removed;
     };
-    std::vector<Before> before;
+    std::vector<Told> told;
+    // Their texts before, each in a section of its own, in the same order: one text written
+    // and read for thousands of items rather than one each.
+    std::string before;
     // The nodes it changed (not removed), with their texts after.
     std::vector<NodeText> after;
     size_t bytes = 0;
@@ -56,7 +60,9 @@ struct CSetupHistory::Pending {
     int layers = 0;
     // A node whose place could not be found: the change is kept as a whole text instead.
     bool broken = false;
-    std::vector<CountChange::Before> before;
+    std::vector<CountChange::Told> told;
+    std::unique_ptr<paramfile::Document> texts;
+    std::unique_ptr<paramfile::Builder> builder;
     std::unordered_set<const CZoSEKivBase*> changed;
     // Places found so far: the thousands of lists of one count share their ancestors.
     std::unordered_map<const CZoSEKivBase*, std::vector<int>> places;
@@ -397,11 +403,22 @@ CZoSEKivBase* CSetupHistory::FastNodeAt(const std::vector<int>& place) {
 }
 
 void CSetupHistory::Capture(CZoSEKivBase* node, std::vector<int> place, bool removed) {
+    Pending& p = *m_pending;
+    if (!p.builder) {
+        p.texts = std::make_unique<paramfile::Document>();
+        p.builder = std::make_unique<paramfile::Builder>(*p.texts);
+    }
     ++m_quiet;
-    std::string text = CSetupDocument::NodeText(node);
+    // The wrapping section is the history's own, no keyword of the setup: the check of the
+    // keywords written (tests) would take its name for part of theirs.
+    const KivWriteCheck check = kivGetWriteCheck();
+    kivSetWriteCheck(nullptr);
+    kivAddSection(p.builder.get(), "TOLD");
+    node->Save(p.builder.get());
+    kivEndSection(p.builder.get());
+    kivSetWriteCheck(check);
     --m_quiet;
-    text.shrink_to_fit();
-    m_pending->before.push_back({std::move(place), std::move(text), removed});
+    p.told.push_back({std::move(place), removed});
 }
 
 void CSetupHistory::AboutToRemove(CZoSEKivBase* list, int index) {
@@ -455,9 +472,21 @@ void CSetupHistory::ApplyCount(const CountChange& change, bool forward) {
                 CSetupDocument::RestoreNode(node, t.text);
         return;
     }
-    for (auto b = change.before.rbegin(); b != change.before.rend(); ++b)
-        if (CZoSEKivBase* node = FastNodeAt(b->place))
-            CSetupDocument::RestoreNode(node, b->text);
+    if (change.told.empty())
+        return;
+    const paramfile::ParseResult parsed = paramfile::ParseText(change.before, {});
+    if (!parsed.document)
+        return;
+    const paramfile::Section& root = parsed.document->Root();
+    std::vector<const paramfile::Section*> texts;
+    for (int e = 0; e < root.EntryCount(); ++e)
+        if (root.EntryIsSection(e))
+            texts.push_back(&root.SectionAt(e));
+    if (texts.size() != change.told.size())
+        return;
+    for (size_t i = texts.size(); i-- > 0;)
+        if (CZoSEKivBase* node = FastNodeAt(change.told[i].place))
+            node->Load(const_cast<paramfile::Section*>(texts[i]));
 }
 
 void CSetupHistory::ReplayAll(const std::vector<ReplayEntry>& replay) {
@@ -501,9 +530,14 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
         count->fractions[1] = model->NumberOfFractions();
         count->layers[0] = pending->layers;
         count->layers[1] = model->NumberOfLayers();
-        count->before = std::move(pending->before);
-        for (const CountChange::Before& b : count->before) {
-            count->bytes += b.text.capacity() + b.place.capacity() * sizeof(int) + sizeof(b);
+        count->told = std::move(pending->told);
+        if (pending->texts) {
+            count->before = paramfile::WriteText(*pending->texts);
+            count->before.shrink_to_fit();
+        }
+        count->bytes = count->before.capacity();
+        for (const CountChange::Told& b : count->told) {
+            count->bytes += b.place.capacity() * sizeof(int) + sizeof(b);
             if (b.removed)
                 continue;
             if (CZoSEKivBase* node = FastNodeAt(b.place)) {

@@ -178,8 +178,9 @@ TEST_F(SetupHistoryTest, TheHistoryStaysWithinItsBudgetOldestStepsDroppedFirst) 
     std::vector<std::string> states;
     SetFractions("1");
     states.push_back(Text());
+    // Two of three fractions' items, not the whole text.
     const size_t removed = m_window->History().MemoryBytes() - values;
-    EXPECT_LT(removed, whole / 2);
+    EXPECT_LT(removed, whole * 3 / 4);
     m_window->History().SetBudget(3 * removed);
     for (int i = 1; i < 6; ++i) {
         SetFractions(i % 2 ? "3" : "1");
