@@ -59,13 +59,17 @@ void PrintRow(const char* setup, const char* edit, size_t bytes, const Times& t)
 
 // Undo and redo are timed only for the steps the history still holds: on a large setup a
 // count change keeps a whole text, and the memory budget drops the older ones.
-template <class Edit>
-Times Measure(CEditorWindow& window, int runs, Edit edit) {
+// A count change is timed with the change itself: the nodes tell the history what they are
+// about to lose as they lose it. hint(i) is the form's update hint.
+template <class Edit, class Hint>
+Times Measure(CEditorWindow& window, int runs, Edit edit, Hint hint, bool withEdit) {
     Times t;
     for (int i = 0; i < runs; ++i) {
-        edit(i);
         auto t0 = Clock::now();
-        window.UpdateDoc(window.CurrentDialog(), 1);
+        edit(i);
+        if (!withEdit)
+            t0 = Clock::now();
+        window.UpdateDoc(window.CurrentDialog(), hint(i));
         t.record.push_back(Ms(Clock::now() - t0));
     }
     for (int i = 0; i < runs && window.UndoStack()->canUndo(); ++i) {
@@ -79,6 +83,11 @@ Times Measure(CEditorWindow& window, int runs, Edit edit) {
         t.redo.push_back(Ms(Clock::now() - t0));
     }
     return t;
+}
+
+template <class Edit>
+Times Measure(CEditorWindow& window, int runs, Edit edit) {
+    return Measure(window, runs, edit, [](int) { return kHintValueChanged; }, false);
 }
 
 // Stored changes as a form makes them (a value, and the number of fractions, which changes
@@ -118,7 +127,12 @@ void MeasureUndo(CEditorWindow& window, const char* name) {
     }
     window.SelectPath("MUD_TRANSPORT_MODULE/MODEL_DEFINITION");
     CParameterSelectionKiv* model = ModelDefinition(window.Document().Module());
-    PrintRow(name, "fractions", bytes, Measure(window, 4, [&](int i) { model->NumberOfFractions(i % 2 ? 8 : 7); }));
+    // Down and up again, as the form reports them.
+    auto downUp = [](int i) { return i % 2 ? kHintItemsAdded : kHintItemsDeleted; };
+    PrintRow(name, "fractions 8 -> 7 -> 8", bytes,
+             Measure(window, 4, [&](int i) { model->NumberOfFractions(i % 2 ? 8 : 7); }, downUp, true));
+    PrintRow(name, "layers 12 -> 11 -> 12", bytes,
+             Measure(window, 4, [&](int i) { model->NumberOfLayers(i % 2 ? 12 : 11); }, downUp, true));
     window.SelectPath("SIMULATION_PERIOD");
     // From an empty history, so that the figure is what 100 value edits keep.
     window.History().Start(&window.Document());
@@ -381,8 +395,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     const QString example = QStringLiteral(MUD_SOURCE_DIR "/examples/estuary.setup");
-    MeasureOpen(QCoreApplication::applicationFilePath(), example);
-    // "open": the opening times only.
+    // "open": the opening times only; "undo": the history's only.
+    const bool undoOnly = argc == 2 && std::string(argv[1]) == "undo";
+    if (!undoOnly)
+        MeasureOpen(QCoreApplication::applicationFilePath(), example);
     if (argc == 2 && std::string(argv[1]) == "open")
         return 0;
 
@@ -409,6 +425,8 @@ int main(int argc, char** argv) {
         std::remove(path.c_str());
     }
 
+    if (undoOnly)
+        return 0;
     CEditorWindow window;
     window.show();
     window.OpenFile(example);

@@ -93,6 +93,9 @@ void CInitialConditionsFractionDistributionItemKiv::SetItemCount(int count, int 
     }
     if (std::max(count, 0) == GetItemCount())
         return;
+    // The shares of the items that stay change too.
+    if (CZoChangeWatch::s_watch)
+        CZoChangeWatch::s_watch->AboutToChange(this);
     CMTCountListKiv::SetItemCount(count, level);
     EvenSplit();
 }

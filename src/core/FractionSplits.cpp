@@ -40,6 +40,9 @@ CFractionSplits::CFractionSplits(CZoSEKivBase* module) : m_module(module) {
         return;
     ForEachSplit(m_module, [this](CMTDredgingItemsKiv* dredger, CInitialConditionsFractionDistributionItemKiv* layer) {
         if (dredger) {
+            // Its weights follow the new count only when Apply asks: what they were is told now.
+            if (CZoChangeWatch::s_watch)
+                CZoChangeWatch::s_watch->AboutToChange(dredger);
             const std::vector<double>& w = dredger->WeightsFraction();
             if (w != EvenWeights(static_cast<int>(w.size())))
                 m_before.emplace(dredger, w);

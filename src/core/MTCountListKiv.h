@@ -35,6 +35,7 @@ public:
     }
 
     MTCount Follows() const { return m_follows; }
+    bool FollowsCountOnly() const override { return true; }
 
     // The count's default is the number it follows.
     void DescribeSize(KeywordSink& sink) override {

@@ -1,6 +1,7 @@
 #include "ParameterSelectionKiv.h"
 
 #include "setupeditor/Keywords.h"
+#include "setupeditor/ZoSEKivListBase.h"
 #include "paramfile/Kiv.h"
 
 #include <cstring>
@@ -34,11 +35,15 @@ CParameterSelectionKiv::CParameterSelectionKiv(CZoSEKivBase* parent)
 CParameterSelectionKiv::~CParameterSelectionKiv() { GetRoot()->UnregisterImportantNode(kKey); }
 
 void CParameterSelectionKiv::NumberOfFractions(int n) {
+    if (CZoChangeWatch::s_watch && n != m_fractions)
+        CZoChangeWatch::s_watch->AboutToChange(this);
     m_fractions = n;
     NotifyListeners(kNotifyFractions);
 }
 
 void CParameterSelectionKiv::NumberOfLayers(int n) {
+    if (CZoChangeWatch::s_watch && n != m_layers)
+        CZoChangeWatch::s_watch->AboutToChange(this);
     m_layers = n;
     NotifyListeners(kNotifyLayers);
 }

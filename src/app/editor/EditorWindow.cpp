@@ -131,6 +131,9 @@ CEditorWindow::CEditorWindow(QWidget* parent) : QMainWindow(parent) {
     m_setup = new COpenSetup(
         [this](const std::function<void()>& change, bool structural) { RestoreState(change, structural); }, this);
     connect(m_setup, &COpenSetup::modifiedChanged, this, [this] { UpdateTitle(); });
+    // Reading and saving run aside while the window stays drawn; what shows the setup is not
+    // drawn meanwhile, so that nothing here reads the nodes while they are written.
+    m_setup->SetAside([this](const std::function<void()>& work) { RunAside(work); });
     m_revalidate = new QTimer(this);
     m_revalidate->setSingleShot(true);
     m_revalidate->setInterval(kRevalidateDelayMs);
@@ -504,10 +507,24 @@ bool CEditorWindow::Validate() {
     return RunValidation(false);
 }
 
+void CEditorWindow::RunAside(const std::function<void()>& work) {
+    // Nothing here may validate the nodes meanwhile.
+    const bool revalidate = m_revalidate->isActive();
+    m_revalidate->stop();
+    CZoBusyScope::RunAside(work, {m_tree, m_pages, m_messages});
+    if (revalidate)
+        m_revalidate->start();
+}
+
 bool CEditorWindow::RunValidation(bool quiet) {
     m_revalidate->stop();
     const unsigned long corrections = Document().Corrections();
-    const int ok = Document().ValidateAll();
+    int ok = 0;
+    // Asked for (Setup > Validate, saving): aside, the window drawn meanwhile.
+    if (quiet)
+        ok = Document().ValidateAll();
+    else
+        RunAside([&] { ok = Document().ValidateAll(); });
     const bool valid = ok && Document().Errors().empty();
     m_messages->Fill(Document(), valid);
     // Validation may correct values silently; they count as a change of their own.

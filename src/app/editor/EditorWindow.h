@@ -109,6 +109,9 @@ private:
     // Validates and lists the messages; quiet runs (after a change) leave the docks and the
     // form alone.
     bool RunValidation(bool quiet);
+    // Long work on the setup on another thread, the window drawn meanwhile except what draws
+    // from the nodes (CZoBusyScope::RunAside).
+    void RunAside(const std::function<void()>& work);
     void SetDocument(std::unique_ptr<CSetupDocument> doc, const QString& path);
     void UpdateTitle();
     QMessageBox::StandardButton Ask(const Prompt& prompt);

@@ -57,7 +57,9 @@ CSetupDocument::OpenResult COpenSetup::Read(const QString& path, const CEditorPr
              QMessageBox::Ok});
         return {};
     }
-    CSetupDocument::OpenResult opened = CSetupDocument::Open(path.toStdString());
+    // A new document of its own: nothing the window shows is touched meanwhile.
+    CSetupDocument::OpenResult opened;
+    RunAside([&opened, file = path.toStdString()] { opened = CSetupDocument::Open(file); });
     if (opened.error) {
         // A file that cannot be read at all has no line to point to.
         const QString where = opened.error->pos.line > 0 ? Q(opened.error->ToString()) : Q(opened.error->message);
@@ -94,7 +96,9 @@ COpenSetup::Saved COpenSetup::Save(const QString& path, const CEditorPrompter& a
     }
     std::string error;
     bool changed = false, rebased = false, readOnly = false, replaceReadOnly = false;
-    bool saved = m_doc->SaveAs(path.toStdString(), &error, &changed, false, &rebased, false, &readOnly);
+    const std::string file = path.toStdString();
+    bool saved = false;
+    RunAside([&] { saved = m_doc->SaveAs(file, &error, &changed, false, &rebased, false, &readOnly); });
     if (!saved && readOnly) {
         const QMessageBox::StandardButton answer =
             ask({QMessageBox::Warning, tr("Save Setup"),
@@ -103,7 +107,7 @@ COpenSetup::Saved COpenSetup::Save(const QString& path, const CEditorPrompter& a
         if (answer != QMessageBox::Save)
             return Saved::No;
         replaceReadOnly = true;
-        saved = m_doc->SaveAs(path.toStdString(), &error, &changed, false, &rebased, true);
+        RunAside([&] { saved = m_doc->SaveAs(file, &error, &changed, false, &rebased, true); });
     }
     if (!saved && changed) {
         const QMessageBox::StandardButton answer =
@@ -114,7 +118,7 @@ COpenSetup::Saved COpenSetup::Save(const QString& path, const CEditorPrompter& a
                  QMessageBox::Save | QMessageBox::Cancel});
         if (answer != QMessageBox::Save)
             return Saved::No;
-        saved = m_doc->SaveAs(path.toStdString(), &error, nullptr, true, &rebased, replaceReadOnly);
+        RunAside([&] { saved = m_doc->SaveAs(file, &error, nullptr, true, &rebased, replaceReadOnly); });
     }
     if (!saved) {
         ask({QMessageBox::Critical, tr("Save Setup"),

@@ -55,12 +55,22 @@ public:
     CString AbsoluteFilePath(const CString& path) const;
     // The document is kept, not freed, when this goes (CSetupDocument::KeepUntilExit).
     void KeepUntilExit() { m_keepUntilExit = true; }
+    // Runs the long part of reading and of saving (the file parsed and loaded, the setup
+    // written); the window runs it aside and keeps drawing. Without one it runs here.
+    using Aside = std::function<void(const std::function<void()>& work)>;
+    void SetAside(Aside aside) { m_aside = std::move(aside); }
 
 signals:
     void modifiedChanged(bool modified);
 
 private:
     void SetModified(bool modified);
+    void RunAside(const std::function<void()>& work) const {
+        if (m_aside)
+            m_aside(work);
+        else
+            work();
+    }
 
     std::unique_ptr<CSetupDocument> m_doc;
     QString m_path;
@@ -68,4 +78,5 @@ private:
     bool m_keepUntilExit = false;
     QUndoStack* m_undo = nullptr;
     std::unique_ptr<CSetupHistory> m_history;
+    Aside m_aside;
 };

@@ -4,14 +4,19 @@
 #include "fem/DomainKiv.h"
 #include "fem/FemNotifier.h"
 #include "host/SetupDocument.h"
+#include "paramfile/Kiv.h"
+#include "paramfile/ParamFile.h"
 #include "setupeditor/NodeWalk.h"
+#include "setupeditor/ZoSEKivListBase.h"
 #include "widgets/ZoSEDlgBase.h"
 
 #include <QSignalBlocker>
 #include <QUndoStack>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <unordered_map>
 #include <unordered_set>
 
 struct CSetupHistory::Change {
@@ -23,7 +28,65 @@ struct CSetupHistory::Change {
     // the step is first undone.
     std::shared_ptr<const std::string> whole;
     mutable std::shared_ptr<const std::string> base;
-    std::vector<std::shared_ptr<const NodeText>> replay;
+    std::vector<ReplayEntry> replay;
+    // A new number of fractions or layers: the counts and what it replaced.
+    std::shared_ptr<const CountChange> count;
+};
+
+struct CSetupHistory::CountChange {
+    // Before and after.
+    int fractions[2] = {0, 0};
+    int layers[2] = {0, 0};
+    // What the change replaced, in the order the nodes told it: an item it removed or a node
+    // it changed. Undone backwards, each text is read into the tree as it was when the text
+    // was taken.
+    struct Told {
+        std::vector<int> place;
+        bool removed;
+    };
+    std::vector<Told> told;
+    // Their texts before, each in a section of its own, in the same order: one text written
+    // and read for thousands of items rather than one each.
+    std::string before;
+    // The nodes it changed (not removed), with their texts after.
+    std::vector<NodeText> after;
+    size_t bytes = 0;
+};
+
+struct CSetupHistory::Pending {
+    // The counts before, once the model definition told it is about to change them.
+    bool counts = false;
+    int fractions = 0;
+    int layers = 0;
+    // A node whose place could not be found: the change is kept as a whole text instead.
+    bool broken = false;
+    std::vector<CountChange::Told> told;
+    std::unique_ptr<paramfile::Document> texts;
+    std::unique_ptr<paramfile::Builder> builder;
+    std::unordered_set<const CZoSEKivBase*> changed;
+    // Places found so far: the thousands of lists of one count share their ancestors.
+    std::unordered_map<const CZoSEKivBase*, std::vector<int>> places;
+};
+
+class CSetupHistory::Watcher : public CZoChangeWatch {
+public:
+    explicit Watcher(CSetupHistory* history) : m_history(history) {}
+    void AboutToRemove(CZoSEKivListBaseInterface* list, int index) override { m_history->AboutToRemove(list, index); }
+    void AboutToChange(CZoSEKivBase* node) override { m_history->AboutToChange(node); }
+    // A listener about to hear a message: the lists that only follow a count tell each item
+    // they remove; any other listener may change anything of its own.
+    static void Notified(CFemListener* listener) {
+        auto* watcher = dynamic_cast<Watcher*>(CZoChangeWatch::s_watch);
+        auto* node = watcher ? dynamic_cast<CZoSEKivBase*>(listener) : nullptr;
+        if (!node)
+            return;
+        if (auto* list = dynamic_cast<CZoSEKivListBaseInterface*>(node); list && list->FollowsCountOnly())
+            return;
+        watcher->m_history->AboutToChange(node);
+    }
+
+private:
+    CSetupHistory* m_history;
 };
 
 namespace {
@@ -60,11 +123,54 @@ size_t CountNew(const CSetupHistory::Change& c, std::unordered_set<const void*>&
     };
     node(c.before);
     node(c.after);
+    auto count = [&](const std::shared_ptr<const CSetupHistory::CountChange>& n) {
+        if (n && seen.insert(n.get()).second)
+            bytes += n->bytes;
+    };
     text(c.whole);
     text(c.base);
-    for (const auto& r : c.replay)
-        node(r);
+    count(c.count);
+    for (const auto& r : c.replay) {
+        node(r.node);
+        count(r.count);
+    }
     return bytes + sizeof(CSetupHistory::Change) + c.replay.capacity() * sizeof(c.replay[0]);
+}
+
+// The items of a list come after its other children.
+int OrdinaryChildren(CZoSEKivListBaseInterface* list) {
+    const CZoSEKivBase* first = list->GetItemNode(1);
+    int count = 0;
+    POSITION pos = 0;
+    for (CZoSEKivBase* c = list->GetFirstChild(pos); c && c != first; c = list->GetNextChild(pos))
+        ++count;
+    return count;
+}
+
+// A child's index as CSetupDocument::PlaceOf gives it; an item of a list by its number rather
+// than by walking thousands of items.
+std::optional<int> IndexIn(CZoSEKivBase* parent, const CZoSEKivBase* node) {
+    if (auto* list = dynamic_cast<CZoSEKivListBaseInterface*>(parent)) {
+        const int number = parent->GetNumberWhatIs(node);
+        if (number >= 1 && list->GetItemNode(number) == node)
+            return OrdinaryChildren(list) + number - 1;
+    }
+    POSITION pos = 0;
+    int i = 0;
+    for (CZoSEKivBase* c = parent->GetFirstChild(pos); c; c = parent->GetNextChild(pos), ++i)
+        if (c == node)
+            return i;
+    for (int p = 0; p < parent->GetPropertyCount(); ++p)
+        if (parent->GetProperty(p) == node)
+            return -(p + 1);
+    return std::nullopt;
+}
+
+size_t Bytes(const std::vector<CSetupHistory::ReplayEntry>& replay) {
+    size_t bytes = 0;
+    for (const auto& r : replay)
+        bytes += r.node ? r.node->text.size() : r.count->bytes;
+    return bytes;
 }
 
 // Kept for long: no room beyond the text.
@@ -107,13 +213,29 @@ bool HoldsNotifier(CSetupDocument* doc, const CZoSEKivBase* node) {
 
 }  // namespace
 
-CSetupHistory::CSetupHistory(QUndoStack* stack, Restorer restore) : m_stack(stack), m_restore(std::move(restore)) {}
+CSetupHistory::CSetupHistory(QUndoStack* stack, Restorer restore)
+    : m_stack(stack), m_restore(std::move(restore)), m_watcher(std::make_unique<Watcher>(this)),
+      m_pending(std::make_unique<Pending>()) {}
 
-CSetupHistory::~CSetupHistory() = default;
+CSetupHistory::~CSetupHistory() {
+    if (CZoChangeWatch::s_watch == m_watcher.get()) {
+        CZoChangeWatch::s_watch = nullptr;
+        CFemNotifier::s_aboutToNotify = nullptr;
+    }
+}
 
 void CSetupHistory::Start(CSetupDocument* doc, bool asRead) {
     m_stack->clear();
     m_doc = doc;
+    ++m_quiet;
+    struct Quiet {
+        int& quiet;
+        ~Quiet() { --quiet; }
+    } quiet{m_quiet};
+    // The setup in the window is the one whose changes are told.
+    CZoChangeWatch::s_watch = m_watcher.get();
+    CFemNotifier::s_aboutToNotify = &Watcher::Notified;
+    ClearPending();
     // A setup whose loading read other files (points imported) cannot be read again to the
     // same state: its text is written now.
     m_baseAsRead = asRead && doc->Source() && doc->OutsideReads() == 0;
@@ -209,7 +331,7 @@ bool CSetupHistory::IsAsRead(const std::vector<int>& place) const {
     if (!m_baseAsRead || m_doc->ShapeChanges() != m_shape)
         return false;
     return std::none_of(m_sinceBase.begin(), m_sinceBase.end(),
-                        [&](const std::shared_ptr<const NodeText>& t) { return Overlap(t->place, place); });
+                        [&](const ReplayEntry& r) { return r.count || Overlap(r.node->place, place); });
 }
 
 std::shared_ptr<const CSetupHistory::NodeText> CSetupHistory::TextAsRead(const std::vector<int>& place) {
@@ -236,9 +358,155 @@ const std::shared_ptr<const std::string>& CSetupHistory::Base() {
     return m_base;
 }
 
+void CSetupHistory::ClearPending() { m_pending = std::make_unique<Pending>(); }
+
+std::vector<int> CSetupHistory::FastPlace(const CZoSEKivBase* node) {
+    auto& places = m_pending->places;
+    if (const auto at = places.find(node); at != places.end())
+        return at->second;
+    CZoSEKivBase* parent = node->GetParent();
+    if (!parent || node == m_doc)
+        return {};
+    std::vector<int> place;
+    if (parent != m_doc) {
+        place = FastPlace(parent);
+        if (place.empty())
+            return {};
+    }
+    const std::optional<int> index = IndexIn(parent, node);
+    if (!index)
+        return {};
+    place.push_back(*index);
+    places.emplace(node, place);
+    return place;
+}
+
+CZoSEKivBase* CSetupHistory::FastNodeAt(const std::vector<int>& place) {
+    CZoSEKivBase* node = m_doc;
+    for (int index : place) {
+        if (index < 0) {
+            node = node->GetProperty(-index - 1);
+        } else if (auto* list = dynamic_cast<CZoSEKivListBaseInterface*>(node);
+                   list && index >= OrdinaryChildren(list)) {
+            node = list->GetItemNode(index - OrdinaryChildren(list) + 1);
+        } else {
+            POSITION pos = 0;
+            CZoSEKivBase* c = node->GetFirstChild(pos);
+            for (int i = 0; c && i < index; ++i)
+                c = node->GetNextChild(pos);
+            node = c;
+        }
+        if (!node)
+            return nullptr;
+    }
+    return node;
+}
+
+void CSetupHistory::Capture(CZoSEKivBase* node, std::vector<int> place, bool removed) {
+    Pending& p = *m_pending;
+    if (!p.builder) {
+        p.texts = std::make_unique<paramfile::Document>();
+        p.builder = std::make_unique<paramfile::Builder>(*p.texts);
+    }
+    ++m_quiet;
+    // The wrapping section is the history's own, no keyword of the setup: the check of the
+    // keywords written (tests) would take its name for part of theirs.
+    const KivWriteCheck check = kivGetWriteCheck();
+    kivSetWriteCheck(nullptr);
+    kivAddSection(p.builder.get(), "TOLD");
+    node->Save(p.builder.get());
+    kivEndSection(p.builder.get());
+    kivSetWriteCheck(check);
+    --m_quiet;
+    p.told.push_back({std::move(place), removed});
+}
+
+void CSetupHistory::AboutToRemove(CZoSEKivBase* list, int index) {
+    // Other documents first: one may be loading on another thread (opening).
+    if (!m_doc || list->GetRoot() != m_doc || m_quiet > 0 || m_pending->broken)
+        return;
+    auto* items = static_cast<CZoSEKivListBaseInterface*>(list);
+    CZoSEKivBase* item = items->GetItemNode(index);
+    std::vector<int> place = list == m_doc ? std::vector<int>{} : FastPlace(list);
+    if (!item || (place.empty() && list != m_doc)) {
+        m_pending->broken = true;
+        return;
+    }
+    place.push_back(OrdinaryChildren(items) + index - 1);
+    Capture(item, std::move(place), true);
+}
+
+void CSetupHistory::AboutToChange(CZoSEKivBase* node) {
+    if (!m_doc || node->GetRoot() != m_doc || m_quiet > 0 || m_pending->broken ||
+        !m_pending->changed.insert(node).second)
+        return;
+    // The model definition holds nothing but the counts.
+    if (auto* model = dynamic_cast<CParameterSelectionKiv*>(node)) {
+        m_pending->counts = true;
+        m_pending->fractions = model->NumberOfFractions();
+        m_pending->layers = model->NumberOfLayers();
+        return;
+    }
+    std::vector<int> place = FastPlace(node);
+    if (place.empty()) {
+        m_pending->broken = true;
+        return;
+    }
+    Capture(node, std::move(place), false);
+}
+
+void CSetupHistory::ApplyCount(const CountChange& change, bool forward) {
+    CParameterSelectionKiv* model = ModelDefinition(m_doc);
+    if (!model)
+        return;
+    // The counts first, which makes the lists' items again as they were made by the change
+    // (new ones with their defaults); then the texts over them.
+    const int i = forward ? 1 : 0;
+    if (model->NumberOfLayers() != change.layers[i])
+        model->NumberOfLayers(change.layers[i]);
+    if (model->NumberOfFractions() != change.fractions[i])
+        model->NumberOfFractions(change.fractions[i]);
+    if (forward) {
+        for (const NodeText& t : change.after)
+            if (CZoSEKivBase* node = FastNodeAt(t.place))
+                CSetupDocument::RestoreNode(node, t.text);
+        return;
+    }
+    if (change.told.empty())
+        return;
+    const paramfile::ParseResult parsed = paramfile::ParseText(change.before, {});
+    if (!parsed.document)
+        return;
+    const paramfile::Section& root = parsed.document->Root();
+    std::vector<const paramfile::Section*> texts;
+    for (int e = 0; e < root.EntryCount(); ++e)
+        if (root.EntryIsSection(e))
+            texts.push_back(&root.SectionAt(e));
+    if (texts.size() != change.told.size())
+        return;
+    for (size_t i = texts.size(); i-- > 0;)
+        if (CZoSEKivBase* node = FastNodeAt(change.told[i].place))
+            node->Load(const_cast<paramfile::Section*>(texts[i]));
+}
+
+void CSetupHistory::ReplayAll(const std::vector<ReplayEntry>& replay) {
+    for (const ReplayEntry& r : replay) {
+        if (r.count)
+            ApplyCount(*r.count, r.forward);
+        else if (CZoSEKivBase* node = m_doc->NodeAt(r.node->place))
+            CSetupDocument::RestoreNode(node, r.node->text);
+    }
+}
+
 void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<QString()>& name) {
     if (!m_doc)
         return;
+    ++m_quiet;
+    struct Quiet {
+        int& quiet;
+        ~Quiet() { --quiet; }
+    } quiet{m_quiet};
+    const std::unique_ptr<Pending> pending = std::exchange(m_pending, std::make_unique<Pending>());
     constexpr int kShapeHints = kHintItemsAdded | kHintItemsDeleted | kHintItemsReordered | kHintTitleChanged;
     // A change told to other nodes may have changed them too: the whole text holds them.
     const bool told = CFemNotifier::Sent() != m_sent;
@@ -253,6 +521,45 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
     std::vector<int> named = std::exchange(m_named, {});
     if (!named.empty() && !(edited && IsLarge(edited)))
         named.clear();
+    // A new number of fractions or layers: the counts and what the nodes said it replaced.
+    if (CParameterSelectionKiv* model = ModelDefinition(m_doc);
+        model && pending->counts && !pending->broken && (hint & (kHintItemsAdded | kHintItemsDeleted)) &&
+        (model->NumberOfFractions() != pending->fractions || model->NumberOfLayers() != pending->layers)) {
+        auto count = std::make_shared<CountChange>();
+        count->fractions[0] = pending->fractions;
+        count->fractions[1] = model->NumberOfFractions();
+        count->layers[0] = pending->layers;
+        count->layers[1] = model->NumberOfLayers();
+        count->told = std::move(pending->told);
+        if (pending->texts) {
+            count->before = paramfile::WriteText(*pending->texts);
+            count->before.shrink_to_fit();
+        }
+        count->bytes = count->before.capacity();
+        for (const CountChange::Told& b : count->told) {
+            count->bytes += b.place.capacity() * sizeof(int) + sizeof(b);
+            if (b.removed)
+                continue;
+            if (CZoSEKivBase* node = FastNodeAt(b.place)) {
+                std::string text = CSetupDocument::NodeText(node);
+                text.shrink_to_fit();
+                count->bytes += text.capacity() + b.place.capacity() * sizeof(int) + sizeof(NodeText);
+                count->after.push_back({b.place, std::move(text)});
+            }
+        }
+        auto change = std::make_shared<Change>();
+        change->count = count;
+        m_sinceBase.push_back({nullptr, count, true});
+        m_sinceBaseBytes = Bytes(m_sinceBase);
+        m_shape = m_doc->ShapeChanges();
+        m_watched = nullptr;
+        m_watchedText.reset();
+        m_watchedAsRead.clear();
+        m_inner.clear();
+        PushStep(std::move(change), name());
+        CollapseIfLarge();
+        return;
+    }
     if (edited && !(hint & kShapeHints) && !told && m_doc->ShapeChanges() == m_shape)
         for (size_t i = 0; i < m_inner.size(); ++i) {
             const std::shared_ptr<const NodeText> before = m_inner[i];
@@ -338,6 +645,12 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
 }
 
 void CSetupHistory::Apply(const Change& change, bool forward) {
+    ++m_quiet;
+    struct Quiet {
+        int& quiet;
+        ~Quiet() { --quiet; }
+    } quiet{m_quiet};
+    ClearPending();
     // The window shows the form again, which may watch its node in the state restored.
     CZoSEKivBase* watched = m_watched;
     const std::shared_ptr<const NodeText> watchedText = m_watchedText;
@@ -346,7 +659,15 @@ void CSetupHistory::Apply(const Change& change, bool forward) {
     m_watchedText.reset();
     m_watchedAsRead.clear();
     CZoSEKivBase* rewatch = nullptr;
-    if (!change.whole) {
+    if (change.count) {
+        m_restore([&] { ApplyCount(*change.count, forward); }, true);
+        // Undone right after it was done (or the other way round), the two cancel out.
+        if (!m_sinceBase.empty() && m_sinceBase.back().count == change.count && m_sinceBase.back().forward != forward)
+            m_sinceBase.pop_back();
+        else
+            m_sinceBase.push_back({nullptr, change.count, forward});
+        m_sinceBaseBytes = Bytes(m_sinceBase);
+    } else if (!change.whole) {
         const std::shared_ptr<const NodeText>& t = forward ? change.after : change.before;
         const unsigned long shape = m_doc->ShapeChanges();
         m_restore(
@@ -384,17 +705,13 @@ void CSetupHistory::Apply(const Change& change, bool forward) {
         m_restore(
             [&] {
                 m_doc->Restore(*change.base);
-                for (const auto& t : change.replay)
-                    if (CZoSEKivBase* node = m_doc->NodeAt(t->place))
-                        CSetupDocument::RestoreNode(node, t->text);
+                ReplayAll(change.replay);
             },
             true);
         m_base = change.base;
         m_baseAsRead = false;
         m_sinceBase = change.replay;
-        m_sinceBaseBytes = 0;
-        for (const auto& t : m_sinceBase)
-            m_sinceBaseBytes += t->text.size();
+        m_sinceBaseBytes = Bytes(m_sinceBase);
     }
     // Whole texts remake the nodes: the places the user was at are looked up again.
     m_shape = m_doc->ShapeChanges();
@@ -408,14 +725,19 @@ void CSetupHistory::Apply(const Change& change, bool forward) {
 void CSetupHistory::AddSinceBase(std::shared_ptr<const NodeText> text) {
     // A node's text holds everything below the node: earlier texts of it or of nodes below it
     // would only be read over again.
+    // Only since the last count change: before it, the places may have held other nodes.
     const std::vector<int>& at = text->place;
-    std::erase_if(m_sinceBase, [&](const std::shared_ptr<const NodeText>& t) {
-        return t->place.size() >= at.size() && std::equal(at.begin(), at.end(), t->place.begin());
-    });
-    m_sinceBase.push_back(std::move(text));
-    m_sinceBaseBytes = 0;
-    for (const auto& t : m_sinceBase)
-        m_sinceBaseBytes += t->text.size();
+    const auto lastCount = std::find_if(m_sinceBase.rbegin(), m_sinceBase.rend(),
+                                        [](const ReplayEntry& r) { return r.count != nullptr; });
+    const auto from = lastCount.base();
+    m_sinceBase.erase(std::remove_if(from, m_sinceBase.end(),
+                                     [&](const ReplayEntry& r) {
+                                         return r.node->place.size() >= at.size() &&
+                                                std::equal(at.begin(), at.end(), r.node->place.begin());
+                                     }),
+                      m_sinceBase.end());
+    m_sinceBase.push_back({std::move(text), nullptr, true});
+    m_sinceBaseBytes = Bytes(m_sinceBase);
 }
 
 void CSetupHistory::CollapseIfLarge() {
@@ -439,7 +761,7 @@ void CSetupHistory::PushStep(std::shared_ptr<const Change> change, const QString
 bool CSetupHistory::IsWholeStep(int index) const {
     const auto* step = index >= 0 && index < m_stack->count() ? dynamic_cast<const CSetupStep*>(m_stack->command(index))
                                                               : nullptr;
-    return step && step->Data()->whole;
+    return step && (step->Data()->whole || step->Data()->count);
 }
 
 size_t CSetupHistory::MemoryBytes() const {

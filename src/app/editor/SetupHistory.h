@@ -3,7 +3,9 @@
 // node's text before and after; one that stays within the node of the form on show, as
 // that node's; an edit that changes the shape of the
 // tree (counts, rows) or comes from elsewhere keeps the whole text after it, and the state
-// before it as the last whole text plus the node edits made since. The history is bounded
+// before it as the last whole text plus the node edits made since. A new number of fractions
+// or layers keeps the counts and the texts of what it removed or changed, told by the nodes
+// before they change (CZoChangeWatch). The history is bounded
 // by memory, oldest steps dropped first. A setup just read writes no text until an edit
 // needs one: the state as read is read again from the file's document instead.
 #pragma once
@@ -31,6 +33,14 @@ public:
         std::string text;
     };
     struct Change;
+    struct CountChange;
+    // One step of the way from the last whole text to the present state: a node's text read
+    // back, or a count change done or undone.
+    struct ReplayEntry {
+        std::shared_ptr<const NodeText> node;
+        std::shared_ptr<const CountChange> count;
+        bool forward = true;
+    };
 
     // restore runs a change of the document; structural says whether nodes may have been
     // remade (the window then rebuilds its tree rather than refreshing it).
@@ -59,8 +69,8 @@ public:
     size_t Budget() const { return m_budget; }
     void SetBudget(size_t bytes) { m_budget = bytes; }
 
-    // Whether the stack's step at index restores a whole text (a change of the tree's shape
-    // or one from elsewhere), which takes long on a large setup.
+    // Whether the stack's step at index changes the tree's shape (a whole text or a count
+    // restored), which takes long on a large setup.
     bool IsWholeStep(int index) const;
 
     // Undo and redo of one step (the stack's commands call these).
@@ -70,6 +80,19 @@ public:
     bool BaseIsDeferred() const { return m_baseAsRead; }
 
 private:
+    class Watcher;
+    friend class Watcher;
+    // What the nodes told before a change reached them, for the next record.
+    struct Pending;
+    void AboutToRemove(CZoSEKivBase* list, int index);
+    void AboutToChange(CZoSEKivBase* node);
+    void Capture(CZoSEKivBase* node, std::vector<int> place, bool removed);
+    std::vector<int> FastPlace(const CZoSEKivBase* node);
+    CZoSEKivBase* FastNodeAt(const std::vector<int>& place);
+    void ApplyCount(const CountChange& change, bool forward);
+    void ReplayAll(const std::vector<ReplayEntry>& replay);
+    void ClearPending();
+
     bool WatchIsCurrent();
     const std::shared_ptr<const std::string>& Base();
     std::shared_ptr<const std::string> TextAsRead();
@@ -92,7 +115,7 @@ private:
     // m_base is not written yet: it is the state as read.
     bool m_baseAsRead = false;
     size_t m_baseBytes = 0;
-    std::vector<std::shared_ptr<const NodeText>> m_sinceBase;
+    std::vector<ReplayEntry> m_sinceBase;
     size_t m_sinceBaseBytes = 0;
     CZoSEKivBase* m_watched = nullptr;
     std::shared_ptr<const NodeText> m_watchedText;  // null when not known for this state
@@ -105,4 +128,8 @@ private:
     unsigned long m_shape = 0;
     // CFemNotifier::Sent() when the history last caught up with the document.
     unsigned long m_sent = 0;
+    std::unique_ptr<Watcher> m_watcher;
+    std::unique_ptr<Pending> m_pending;
+    // Above 0 while the history changes or writes the nodes itself: nothing is told then.
+    int m_quiet = 0;
 };

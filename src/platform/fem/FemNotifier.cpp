@@ -21,8 +21,11 @@ void CFemNotifier::NotifyListeners(ENotifyMessage message) {
     const Listeners::iterator last = std::prev(m_listeners.end());
     ++m_notifying;
     for (Listeners::iterator it = m_listeners.begin();; ++it) {
-        if (*it)
+        if (*it) {
+            if (s_aboutToNotify && message != 0)
+                s_aboutToNotify(*it);
             (*it)->Notify(this, message);
+        }
         if (it == last)
             break;
     }

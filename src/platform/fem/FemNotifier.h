@@ -20,6 +20,9 @@ public:
     // Messages sent to at least one listener so far, by any notifier: where this count moved,
     // a change may have reached nodes other than the one changed.
     static unsigned long Sent() { return s_sent; }
+    // Told before each listener hears a message (the editor's history keeps what it is about
+    // to change); null when no one watches.
+    static inline void (*s_aboutToNotify)(CFemListener* listener) = nullptr;
 
 private:
     friend class CFemListener;

@@ -20,9 +20,26 @@ constexpr int kMaxMissingItems = 1000;
 // The count every list with a section of its own writes first.
 extern const KeywordDecl kListItemCount;
 
+class CZoSEKivListBaseInterface;
+
+// Told before a node changes by another's doing rather than by its own form: an item about to
+// leave its list, a node about to follow a new count. The editor's history keeps just what
+// such a change replaces instead of the whole setup. No one watches while s_watch is null.
+class CZoChangeWatch {
+public:
+    virtual ~CZoChangeWatch() = default;
+    virtual void AboutToRemove(CZoSEKivListBaseInterface* list, int index) = 0;
+    virtual void AboutToChange(CZoSEKivBase* node) = 0;
+    static inline CZoChangeWatch* s_watch = nullptr;
+};
+
 class CZoSEKivListBaseInterface : public CZoSEKivBase {
 public:
     using CZoSEKivBase::CZoSEKivBase;
+
+    // Whether a message from the node it follows changes nothing but this list's number of
+    // items (each item leaving is told by itself).
+    virtual bool FollowsCountOnly() const { return false; }
 
     virtual void SetItemCount(int count, int level) = 0;
     virtual void Delete(int index, int level) = 0;
@@ -77,6 +94,8 @@ public:
             this->TellShapeChanged();
         // Each item leaves the list before it is deleted.
         while (m_items.size() > target) {
+            if (CZoChangeWatch::s_watch)
+                CZoChangeWatch::s_watch->AboutToRemove(this, static_cast<int>(m_items.size()));
             T* last = m_items.back();
             m_items.pop_back();
             DiscardItem(last);
@@ -99,6 +118,8 @@ public:
             return;
         }
         if (index >= 1 && index <= static_cast<int>(m_items.size())) {
+            if (CZoChangeWatch::s_watch)
+                CZoChangeWatch::s_watch->AboutToRemove(this, index);
             T* item = m_items[index - 1];
             m_items.erase(m_items.begin() + (index - 1));
             m_numberingDirty = true;

@@ -2,8 +2,14 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QMainWindow>
+#include <QProgressBar>
 #include <QStatusBar>
+#include <QThread>
+
+#include <exception>
+#include <memory>
 
 namespace {
 
@@ -68,6 +74,15 @@ CZoBusyScope::CZoBusyScope(QWidget* widget, const QString& what) : m_what(what) 
     if (m_status && !what.isEmpty()) {
         m_before = m_status->currentMessage();
         m_status->showMessage(what);
+        // Running without an end: the work does not know how far it is.
+        if (!m_status->findChild<QProgressBar*>(QStringLiteral("busy"))) {
+            m_progress = new QProgressBar(m_status);
+            m_progress->setObjectName(QStringLiteral("busy"));
+            m_progress->setRange(0, 0);
+            m_progress->setMaximumWidth(120);
+            m_progress->setTextVisible(false);
+            m_status->addPermanentWidget(m_progress);
+        }
     }
     if (g_depth++ == 0)
         Hold();
@@ -75,6 +90,7 @@ CZoBusyScope::CZoBusyScope(QWidget* widget, const QString& what) : m_what(what) 
 }
 
 CZoBusyScope::~CZoBusyScope() {
+    delete m_progress;
     // The work's own message (what a change did) stays; only the note of the work goes.
     if (m_status && !m_what.isEmpty() && m_status->currentMessage() == m_what) {
         if (m_before.isEmpty() || g_depth == 1)
@@ -104,6 +120,39 @@ CZoBusyScope::Pause::~Pause() {
     QApplication::restoreOverrideCursor();
     if (g_filter)
         qApp->installEventFilter(g_filter);
+}
+
+void CZoBusyScope::RunAside(const std::function<void()>& work, const std::vector<QWidget*>& frozen) {
+    if (g_depth == 0 || !qApp) {
+        work();
+        return;
+    }
+    std::vector<QPointer<QWidget>> held;
+    for (QWidget* w : frozen)
+        if (w && w->updatesEnabled()) {
+            w->setUpdatesEnabled(false);
+            held.emplace_back(w);
+        }
+    std::exception_ptr thrown;
+    const std::unique_ptr<QThread> thread(QThread::create([&work, &thrown] {
+        try {
+            work();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+    }));
+    // Paints, timers and the progress bar go on; input waits in the queue for the scope to
+    // drop it.
+    QEventLoop loop;
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    thread->start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    thread->wait();
+    for (const QPointer<QWidget>& w : held)
+        if (w)
+            w->setUpdatesEnabled(true);
+    if (thrown)
+        std::rethrow_exception(thrown);
 }
 
 QString CZoBusyScope::Size(std::uint64_t bytes) {

@@ -1,16 +1,20 @@
 // Work that may take longer than about half a second (opening, saving, a change of a count
 // and its undo) says so while it runs: a busy cursor at once and, in the main window's
-// status bar, what is being done ("Saving 57 MB..."). The window is repainted before the
-// work starts; what the user typed or clicked meanwhile is dropped rather than applied once
-// the work is over, so that a second click on Save does not save twice. Scopes nest: the
-// outermost one holds the cursor and the input.
+// status bar, what is being done ("Saving 57 MB...") beside a running progress bar. The window
+// is repainted before the work starts, and all along while work runs aside (RunAside); what
+// the user typed or clicked meanwhile is dropped rather than applied once the work is over,
+// so that a second click on Save does not save twice. Scopes nest: the outermost one holds
+// the cursor and the input.
 #pragma once
 
 #include <QPointer>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
+class QProgressBar;
 class QStatusBar;
 class QWidget;
 
@@ -41,11 +45,18 @@ public:
         bool m_paused = false;
     };
 
+    // Inside a scope: runs work on a thread of its own while this one keeps the window drawn,
+    // and returns when it is done (rethrowing what it threw). The work must not touch what the
+    // window draws from unless those widgets are in frozen: they are not drawn meanwhile
+    // (their last picture stays). Outside a scope the work runs here.
+    static void RunAside(const std::function<void()>& work, const std::vector<QWidget*>& frozen = {});
+
     // "57 MB", "840 kB", "12 bytes".
     static QString Size(std::uint64_t bytes);
 
 private:
     QPointer<QStatusBar> m_status;
+    QPointer<QProgressBar> m_progress;
     QString m_what;
     QString m_before;
 };

@@ -12,11 +12,21 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QUndoStack>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -31,7 +41,66 @@ void EnterFractions(CEditorWindow& w, const QString& n) {
     uitest::Enter(field, n);
 }
 
+// Counts how often it is drawn.
+class CPainted : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::atomic<int> paints{0};
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
 }  // namespace
+
+// Work run aside leaves the window drawn all along, except the widgets frozen for it; keys
+// typed meanwhile are dropped, and what the work throws comes back to the caller.
+TEST(BusyWorkAside, TheWindowIsDrawnWhileTheWorkRunsAndInputIsDropped) {
+    QMainWindow window;
+    auto* central = new QWidget(&window);
+    auto* layout = new QVBoxLayout(central);
+    auto* live = new CPainted(central);
+    auto* frozen = new CPainted(central);
+    auto* edit = new QLineEdit(central);
+    for (QWidget* w : {static_cast<QWidget*>(live), static_cast<QWidget*>(frozen), static_cast<QWidget*>(edit)})
+        layout->addWidget(w);
+    window.setCentralWidget(central);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const CZoBusyScope busy(&window, "Working...");
+    const int frozenBefore = frozen->paints;
+    const int liveBefore = live->paints;
+    bool progressShown = false;
+    const auto dropped = CZoBusyScope::Dropped();
+    // The main thread asks for drawing and takes keys while the work waits to see it drawn.
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, &window, [&] {
+        live->update();
+        frozen->update();
+        progressShown = progressShown || window.statusBar()->findChild<QProgressBar*>("busy") != nullptr;
+        QCoreApplication::postEvent(edit, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    });
+    ticks.start(5);
+    const QThread* main = QThread::currentThread();
+    bool aside = false;
+    CZoBusyScope::RunAside(
+        [&] {
+            aside = QThread::currentThread() != main;
+            for (int i = 0; i < 2000 && live->paints < liveBefore + 3; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        },
+        {frozen});
+    ticks.stop();
+    EXPECT_TRUE(aside);
+    EXPECT_GE(live->paints, liveBefore + 3);
+    EXPECT_EQ(frozen->paints, frozenBefore);
+    EXPECT_TRUE(frozen->updatesEnabled());
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(edit->text().isEmpty());
+    EXPECT_THROW(CZoBusyScope::RunAside([] { throw std::runtime_error("disk full"); }), std::runtime_error);
+    EXPECT_GT(CZoBusyScope::Dropped(), dropped);
+}
 
 TEST_F(BusyWork, ASecondSaveAskedForWhileSavingIsNotDone) {
     const QString path = CopyOfExample();

@@ -85,11 +85,13 @@ protected:
         m_window->Document().GetPeriod()->TimeStepCount(n);
         m_window->UpdateDoc(Form(), kHintValueChanged);
     }
-    void SetFractions(const char* n) {
+    void SetFractions(const char* n) { SetCount("fractions", n); }
+    void SetLayers(const char* n) { SetCount("layers", n); }
+    void SetCount(const char* field, const char* n) {
         ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/MODEL_DEFINITION"));
-        auto* fractions = uitest::Child<QLineEdit>(Form(), "fractions");
-        fractions->setFocus();
-        uitest::Enter(fractions, n);
+        auto* edit = uitest::Child<QLineEdit>(Form(), field);
+        edit->setFocus();
+        uitest::Enter(edit, n);
     }
 
     QTemporaryDir m_dir;
@@ -169,17 +171,24 @@ TEST_F(SetupHistoryTest, TheHistoryStaysWithinItsBudgetOldestStepsDroppedFirst) 
     m_window->Undo();
     EXPECT_EQ(m_window->Document().GetPeriod()->TimeStepCount(), 998);
 
-    // Count changes keep the whole text; a few fill a budget of three texts.
+    // A count change keeps what it removed, far less than the text; a few fill a budget of
+    // three of them.
     const size_t whole = Text().size();
-    m_window->History().SetBudget(3 * whole);
+    const size_t values = m_window->History().MemoryBytes();
     std::vector<std::string> states;
-    for (int i = 0; i < 6; ++i) {
+    SetFractions("1");
+    states.push_back(Text());
+    // Two of three fractions' items, not the whole text.
+    const size_t removed = m_window->History().MemoryBytes() - values;
+    EXPECT_LT(removed, whole * 3 / 4);
+    m_window->History().SetBudget(3 * removed);
+    for (int i = 1; i < 6; ++i) {
         SetFractions(i % 2 ? "3" : "1");
         states.push_back(Text());
         ASSERT_LE(m_window->History().MemoryBytes(), m_window->History().Budget()) << i;
     }
     EXPECT_GE(Stack()->count(), 2);
-    EXPECT_LE(Stack()->count(), 4);
+    EXPECT_LE(Stack()->count(), 5);
     EXPECT_EQ(Stack()->undoText(), "Number of Fractions");
     EXPECT_TRUE(m_window->IsModified());
     // The newest steps undo exactly; the opened state is gone, so the setup stays modified.
@@ -431,6 +440,73 @@ TEST_F(SetupHistoryTest, ValueEditsKeepTheItemTheyChangedAndUndoToTheExactText) 
     const std::string branched = states.back();
     m_window->Undo();
     EXPECT_TRUE(testsupport::SameText(Text(), states[states.size() - 6]));
+    m_window->Redo();
+    EXPECT_TRUE(testsupport::SameText(Text(), branched));
+}
+
+TEST_F(SetupHistoryTest, CountChangesKeepWhatTheyRemoveAndUndoToTheExactText) {
+    std::vector<std::string> states{Text()};
+    const size_t whole = states.back().size();
+    auto* model = ModelDefinition(m_window->Document().Module());
+    // Down: every boundary's and source's third fraction goes; only those are kept.
+    SetFractions("2");
+    ASSERT_EQ(model->NumberOfFractions(), 2);
+    states.push_back(Text());
+    EXPECT_LT(m_window->History().MemoryBytes(), whole / 2);
+    EXPECT_TRUE(m_window->History().IsWholeStep(Stack()->index() - 1));
+    // Values inside the items a later count change removes, and in a dredger's split.
+    ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/BOUNDARY_CONDITIONS"));
+    CZoSEKivBase* conditions = m_window->CurrentNode();
+    auto* value = dynamic_cast<CBoundaryConditionsComponentItemKiv*>(conditions->GetChild(7)->GetChild(1));
+    ASSERT_TRUE(value);
+    ZoAboutToEdit(conditions->GetChild(7));
+    value->Constant(4.75);
+    m_window->UpdateDoc(Form(), kHintValueChanged);
+    states.push_back(Text());
+    // Up and down again, layers the same way.
+    SetFractions("4");
+    states.push_back(Text());
+    SetLayers("5");
+    ASSERT_EQ(model->NumberOfLayers(), 5);
+    states.push_back(Text());
+    SetTimeSteps(12);
+    states.push_back(Text());
+    SetLayers("2");
+    states.push_back(Text());
+    SetFractions("1");
+    states.push_back(Text());
+    // A boundary added and one deleted.
+    ASSERT_TRUE(m_window->SelectPath("DOMAIN/BOUNDARY_NAMES"));
+    for (QPushButton* b : Form()->findChildren<QPushButton*>())
+        if (b->text() == "Add")
+            b->click();
+    ASSERT_EQ(m_window->Document().GetBoundaryNames()->GetItemCount(), 1001);
+    states.push_back(Text());
+    SetFractions("3");
+    states.push_back(Text());
+    ASSERT_EQ(Stack()->count(), static_cast<int>(states.size()) - 1);
+
+    ASSERT_NO_FATAL_FAILURE(UndoAndRedoThrough(states));
+    // Back and forth across count changes, then a new one in the middle.
+    for (int i = 0; i < 5; ++i)
+        m_window->Undo();
+    ASSERT_TRUE(testsupport::SameText(Text(), states[states.size() - 6]));
+    m_window->Redo();
+    m_window->Undo();
+    m_window->Undo();
+    ASSERT_TRUE(testsupport::SameText(Text(), states[states.size() - 7]));
+    SetLayers("7");
+    const std::string branched = Text();
+    m_window->Undo();
+    EXPECT_TRUE(testsupport::SameText(Text(), states[states.size() - 7]));
+    // Back to the start and forward into the new branch.
+    m_window->Undo();
+    m_window->Undo();
+    m_window->Undo();
+    EXPECT_TRUE(testsupport::SameText(Text(), states[states.size() - 10]));
+    m_window->Redo();
+    m_window->Redo();
+    m_window->Redo();
     m_window->Redo();
     EXPECT_TRUE(testsupport::SameText(Text(), branched));
 }
