@@ -37,6 +37,13 @@ public:
         case QEvent::TabletRelease:
             ++g_dropped;
             return true;
+        case QEvent::Close:
+            // The window manager's close would ask about unsaved changes in a dialog whose
+            // input is dropped; the user closes again once the work is done.
+            if (!event->spontaneous())
+                return false;
+            ++g_dropped;
+            return true;
         default:
             return false;
         }
