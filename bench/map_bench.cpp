@@ -4,8 +4,8 @@
 // the temporary folder), and the first frame with it.
 #include "MeshGenerator.h"
 #include "mesh/MeshReader.h"
-#include "widgets/ZoMapBackgrounds.h"
-#include "widgets/ZoMapView.h"
+#include "map/ZoMapBackgrounds.h"
+#include "map/ZoMapView.h"
 
 #include <gdal.h>
 #include <ogr_srs_api.h>

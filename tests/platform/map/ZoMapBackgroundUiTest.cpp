@@ -2,8 +2,8 @@
 // in the map's projection, at its opacity and in its order; the layers follow the setup.
 #include "../gis/RasterTestFile.h"
 #include "projection/ZoMapProjection.h"
-#include "widgets/ZoMapBackgrounds.h"
-#include "widgets/ZoMapView.h"
+#include "map/ZoMapBackgrounds.h"
+#include "map/ZoMapView.h"
 
 #include <QImage>
 #include <QPainter>
