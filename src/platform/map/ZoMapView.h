@@ -4,7 +4,9 @@
 //
 // A large mesh is never drawn element by element: the elements in view are found through a
 // spatial index, and when too many are in view they are drawn in software into an image
-// (once for the whole mesh at overview scales, else for the view) that repaints reuse.
+// (once for the whole mesh at overview scales, else for the view) that repaints reuse. The
+// image of a very large mesh is made off the GUI thread; until it is ready, frames at overview
+// scales draw a coarse one made at once from a sample of the elements.
 #pragma once
 
 #include "mesh/Mesh.h"
@@ -115,8 +117,12 @@ public:
     int ElementAt(QPointF pixel) const;
 
     // How the mesh was drawn in the last frame, for tests and benchmarks.
-    enum class MeshDraw { kNone, kOverview, kRaster, kElements };
+    enum class MeshDraw { kNone, kOverview, kRaster, kElements, kCoarse };
     MeshDraw LastMeshDraw() const { return m_lastDraw; }
+    // Whether frames at overview scales draw the mesh's full image (not the coarse one that
+    // stands in while it is made); waiting takes it at once instead of with the next events.
+    bool MeshPictureReady() const;
+    void WaitForMeshPicture();
     // Draws the whole frame (what a repaint shows) with the painter.
     void Render(QPainter& painter);
     // Draws the map as a figure of logical size (the painter scaled to the device's size):
@@ -179,12 +185,19 @@ private:
     // Returns the rectangle the bar took.
     QRect DrawScaleBar(QPainter& p, QRect room);
     void ViewChanged();
+    void EnsureColours();
+    void StartMeshPicture();
+    void TakeMeshPicture();
 
     MeshPtr m_mesh;
-    std::unique_ptr<CMeshIndex> m_index;
+    std::shared_ptr<const CMeshIndex> m_index; // shared with the thread that draws the image
     std::vector<uint32_t> m_colours;
     QImage m_overview; // the whole mesh, drawn once
     double m_overviewPixel = 0;
+    struct PictureJob;
+    std::unique_ptr<PictureJob> m_job; // the image of the whole mesh being made
+    QImage m_coarse;                   // stands in for it meanwhile
+    double m_coarsePixel = 0;
     QImage m_raster; // the view, drawn again when the view changes
     QPointF m_rasterCentre;
     double m_rasterScale = 0;
