@@ -1,5 +1,6 @@
 #include "ZoMapView.h"
 
+#include "gis/RasterLayer.h"
 #include "mesh/MeshIndex.h"
 #include "mesh/MeshRaster.h"
 #include "projection/ZoMapProjection.h"
@@ -72,6 +73,17 @@ struct CZoMapView::PictureJob {
     };
     QFutureWatcher<Result> watcher;
     bool taken = false;
+};
+
+// The part of a background read at a finer resolution than its picture, and the read in
+// progress (one at a time: a view that moves on asks again when it is done).
+struct CZoMapView::BackgroundDetail {
+    QImage image;
+    QRectF world;
+    double pixel = 0;
+    QFutureWatcher<gis::RasterPicture> watcher;
+    QRectF asked; // the window being read
+    double askedPixel = 0;
 };
 
 // A job still running when the view goes holds the mesh and the index itself; its result is
@@ -807,28 +819,100 @@ void CZoMapView::DrawNorthArrow(QPainter& p) {
 
 void CZoMapView::SetBackgrounds(std::vector<CZoMapBackground> backgrounds) {
     m_backgrounds = std::move(backgrounds);
+    m_details.clear(); // reads still running are dropped with their watchers
+    for (size_t i = 0; i < m_backgrounds.size(); ++i) {
+        m_details.push_back(std::make_unique<BackgroundDetail>());
+        BackgroundDetail* d = m_details.back().get();
+        connect(&d->watcher, &QFutureWatcherBase::finished, this, [this, d] {
+            const gis::RasterPicture r = d->watcher.result();
+            d->asked = QRectF();
+            if (r.width <= 0 || r.argb.empty())
+                return; // the file cannot be read (any more): the picture stays enlarged
+            d->image = QImage(reinterpret_cast<const uchar*>(r.argb.data()), r.width, r.height,
+                              r.width * 4, QImage::Format_ARGB32_Premultiplied)
+                           .copy();
+            d->world = QRectF(QPointF(r.xMin, r.yMin), QPointF(r.xMax, r.yMax));
+            d->pixel = d->askedPixel;
+            update();
+        });
+    }
     update();
 }
+
+void CZoMapView::ReadBackgroundDetail(size_t index, const QRectF& view, double pixel) {
+    BackgroundDetail& d = *m_details[index];
+    const CZoMapBackground& b = m_backgrounds[index];
+    // A margin around the view, so that a short pan needs no new read.
+    QRectF window =
+        view.adjusted(-view.width() / 4, -view.height() / 4, view.width() / 4, view.height() / 4)
+            .intersected(b.world);
+    if (window.isEmpty())
+        return;
+    pixel = std::max(pixel, std::max(window.width(), window.height()) / 4096);
+    gis::RasterWindow w{window.left(),
+                        window.top(),
+                        window.right(),
+                        window.bottom(),
+                        std::max(1, static_cast<int>(std::ceil(window.width() / pixel))),
+                        std::max(1, static_cast<int>(std::ceil(window.height() / pixel)))};
+    d.asked = window;
+    d.askedPixel = pixel;
+    d.watcher.setFuture(
+        QtConcurrent::run([file = b.file.toStdString(), projection = m_projection, w] {
+            gis::RasterPicture r;
+            std::string error;
+            if (!gis::ReadRasterWindow(file, projection, w, r, &error))
+                r = gis::RasterPicture();
+            return r;
+        }));
+}
+
+namespace {
+// Draws the part of an image of a world rectangle that lies in view.
+template <class ToPixel>
+void DrawWorldImage(QPainter& p, const QImage& image, const QRectF& world, const QRectF& view,
+                    ToPixel&& toPixel) {
+    const QRectF shown = world.intersected(view);
+    if (shown.isEmpty() || image.isNull())
+        return;
+    const double px = world.width() / image.width(), py = world.height() / image.height();
+    const QRectF source((shown.left() - world.left()) / px, (world.bottom() - shown.bottom()) / py,
+                        shown.width() / px, shown.height() / py);
+    const QRectF target(toPixel(shown.left(), shown.bottom()), toPixel(shown.right(), shown.top()));
+    p.drawImage(target, image, source);
+}
+} // namespace
 
 // Only the part of each picture in view is scaled, so a frame costs the same at any zoom.
 void CZoMapView::DrawBackgrounds(QPainter& p) {
     if (m_scale <= 0)
         return;
     const QRectF view = ViewRect();
+    const auto toPixel = [this](double x, double y) { return ToPixel(x, y); };
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform, m_figureSize.isValid());
-    for (const CZoMapBackground& b : m_backgrounds) {
+    for (size_t i = 0; i < m_backgrounds.size(); ++i) {
+        const CZoMapBackground& b = m_backgrounds[i];
         if (!b.visible || b.image.isNull() || b.world.isEmpty())
             continue;
-        const QRectF shown = b.world.intersected(view);
-        if (shown.isEmpty())
-            continue;
-        const double px = b.world.width() / b.image.width(), py = b.world.height() / b.image.height();
-        const QRectF source((shown.left() - b.world.left()) / px, (b.world.bottom() - shown.bottom()) / py,
-                            shown.width() / px, shown.height() / py);
-        const QRectF target(ToPixel(shown.left(), shown.bottom()), ToPixel(shown.right(), shown.top()));
         p.setOpacity(std::clamp(b.opacity, 0.0, 1.0));
-        p.drawImage(target, b.image, source);
+        DrawWorldImage(p, b.image, b.world, view, toPixel);
+        // Closer than the picture's pixels: the file's own cells, read for the view.
+        const double picturePixel = b.world.width() / b.image.width();
+        const double wanted = std::max(m_scale, b.cell);
+        if (b.file.isEmpty() || !(b.cell > 0) || wanted > picturePixel / 1.5 ||
+            i >= m_details.size())
+            continue;
+        BackgroundDetail& d = *m_details[i];
+        const QRectF needed = view.intersected(b.world);
+        if (needed.isEmpty())
+            continue;
+        // What was read last, where it reaches, until the next read is done.
+        if (!d.image.isNull() && d.pixel < picturePixel)
+            DrawWorldImage(p, d.image, d.world, view, toPixel);
+        const bool fits = !d.image.isNull() && d.world.contains(needed) && d.pixel <= wanted * 1.5;
+        if (!fits && d.asked.isNull() && !m_figureSize.isValid())
+            ReadBackgroundDetail(i, view, wanted);
     }
     p.restore();
 }

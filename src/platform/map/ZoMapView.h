@@ -51,6 +51,11 @@ struct CZoMapBackground {
     QRectF world; // what the image covers, in the map's projection
     double opacity = 1;
     bool visible = true;
+    // The raster file it was made from, and the size of its cells in the map's projection:
+    // zoomed in closer than the image's pixels, the map reads the part in view from the file
+    // at the view's resolution instead of enlarging them. Empty for a picture alone.
+    QString file;
+    double cell = 0;
 };
 
 // A feature found by a hit test: its layer and its place in the layer's list.
@@ -188,6 +193,8 @@ private:
     void EnsureColours();
     void StartMeshPicture();
     void TakeMeshPicture();
+    // Asks for the part of background index in view at the finer pixel.
+    void ReadBackgroundDetail(size_t index, const QRectF& view, double pixel);
 
     MeshPtr m_mesh;
     std::shared_ptr<const CMeshIndex> m_index; // shared with the thread that draws the image
@@ -205,6 +212,8 @@ private:
     QString m_message;
     std::vector<CZoMapOverlay> m_overlays;
     std::vector<CZoMapBackground> m_backgrounds;
+    struct BackgroundDetail;
+    std::vector<std::unique_ptr<BackgroundDetail>> m_details; // one a background
 
     QPointF m_centre;   // world point at the middle of the widget
     double m_scale = 0; // world units per pixel; 0 until the view is set
