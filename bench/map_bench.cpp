@@ -1,11 +1,13 @@
 // Frame times of the map on a mesh of a million elements, at full extent and zoomed in,
-// each frame after a pan so that no frame merely repeats the one before; then the same with
-// a background map of 20,000 x 20,000 cells beneath (a GeoTIFF with overviews, made once in
-// the temporary folder), and the first frame with it.
+// each frame after a pan (or a zoom step) so that no frame merely repeats the one before;
+// then the same with a background map of 20,000 x 20,000 cells beneath (a GeoTIFF with
+// overviews, made once in the temporary folder), and the first frame with it. A newly set
+// mesh: its first frame, the frames while the user moves it before the image of the whole
+// mesh is ready, and how long that image takes.
 #include "MeshGenerator.h"
 #include "mesh/MeshReader.h"
-#include "widgets/ZoMapBackgrounds.h"
-#include "widgets/ZoMapView.h"
+#include "map/ZoMapBackgrounds.h"
+#include "map/ZoMapView.h"
 
 #include <gdal.h>
 #include <ogr_srs_api.h>
@@ -66,8 +68,14 @@ QString BackgroundFile() {
     return file;
 }
 
-// zoom: the share of the mesh's width in view.
-void Frame(benchmark::State& state, double zoom, bool background = false) {
+const char* DrawName(const CZoMapView& view) {
+    const char* modes[] = {"none", "overview", "raster", "elements", "coarse"};
+    return modes[static_cast<int>(view.LastMeshDraw())];
+}
+
+// zoom: the share of the mesh's width in view; zooming: each frame after a zoom step in or
+// out about the middle, instead of a pan.
+void Frame(benchmark::State& state, double zoom, bool background = false, bool zooming = false) {
     CZoMapView view;
     view.resize(1200, 800);
     view.SetMesh(Mesh());
@@ -89,19 +97,23 @@ void Frame(benchmark::State& state, double zoom, bool background = false) {
     for (int i = 0; i < 50; ++i)
         view.AddPoint(overlay, i + 1, QString("P%1").arg(i), e.xMin + i * 100, e.yMin + i * 100,
                       "UTM-32");
+    view.WaitForMeshPicture();
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     {
         QPainter warm(&image);
-        view.Render(warm); // the image of the whole mesh is drawn once, on first need
+        view.Render(warm);
     }
+    const QPointF middle(view.width() / 2.0, view.height() / 2.0);
     int step = 0;
     for (auto _ : state) {
-        view.PanBy(QPointF((step++ % 2) ? 3 : -3, 0));
+        if (zooming)
+            view.ZoomBy((step++ % 2) ? 1 / 1.1 : 1.1, middle);
+        else
+            view.PanBy(QPointF((step++ % 2) ? 3 : -3, 0));
         QPainter p(&image);
         view.Render(p);
     }
-    const char* modes[] = {"none", "overview", "raster", "elements"};
-    state.SetLabel(modes[static_cast<int>(view.LastMeshDraw())]);
+    state.SetLabel(DrawName(view));
 }
 
 void FullExtent(benchmark::State& s) {
@@ -113,9 +125,17 @@ void QuarterWidth(benchmark::State& s) {
 void CloseZoom(benchmark::State& s) {
     Frame(s, 0.02);
 }
+void ZoomAtFullExtent(benchmark::State& s) {
+    Frame(s, 1.0, false, true);
+}
+void ZoomAtQuarterWidth(benchmark::State& s) {
+    Frame(s, 0.25, false, true);
+}
 BENCHMARK(FullExtent)->Unit(benchmark::kMillisecond);
 BENCHMARK(QuarterWidth)->Unit(benchmark::kMillisecond);
 BENCHMARK(CloseZoom)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZoomAtFullExtent)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZoomAtQuarterWidth)->Unit(benchmark::kMillisecond);
 
 void FullExtentOverBackground(benchmark::State& s) {
     Frame(s, 1.0, true);
@@ -148,11 +168,18 @@ void FirstFrameWithABackground(benchmark::State& state) {
         QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
         QPainter p(&image);
         view.Render(p);
+        state.PauseTiming();
+        view.WaitForMeshPicture();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(FirstFrameWithABackground)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The mesh set, the view fitted to it and drawn, as when a setup is opened; the image of the
+// whole mesh is then awaited outside the time measured, so that it does not run beside the
+// next round.
 void FirstFrameOnANewMesh(benchmark::State& state) {
+    Mesh(); // read before the time runs
     for (auto _ : state) {
         CZoMapView view;
         view.resize(1200, 800);
@@ -161,9 +188,65 @@ void FirstFrameOnANewMesh(benchmark::State& state) {
         QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
         QPainter p(&image);
         view.Render(p);
+        state.PauseTiming();
+        state.SetLabel(DrawName(view));
+        view.WaitForMeshPicture();
+        state.ResumeTiming();
     }
 }
-BENCHMARK(FirstFrameOnANewMesh)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FirstFrameOnANewMesh)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// From setting the mesh until a frame draws the image of the whole mesh (made on another
+// thread, so in wall time).
+void FullImageOnANewMesh(benchmark::State& state) {
+    Mesh(); // read before the time runs
+    for (auto _ : state) {
+        CZoMapView view;
+        view.resize(1200, 800);
+        view.SetMesh(Mesh());
+        view.FitToMesh();
+        QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        view.Render(p);
+        view.WaitForMeshPicture();
+        view.Render(p);
+        state.SetLabel(DrawName(view));
+    }
+}
+BENCHMARK(FullImageOnANewMesh)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// Frames while the user pans or zooms a newly set mesh, before its whole image is ready.
+void MovingANewMesh(benchmark::State& state, bool zooming) {
+    CZoMapView view;
+    view.resize(1200, 800);
+    view.SetMesh(Mesh());
+    view.FitToMesh();
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter first(&image);
+        view.Render(first);
+    }
+    const QPointF middle(view.width() / 2.0, view.height() / 2.0);
+    int step = 0;
+    for (auto _ : state) {
+        if (zooming)
+            view.ZoomBy((step++ % 2) ? 1 / 1.1 : 1.1, middle);
+        else
+            view.PanBy(QPointF((step++ % 2) ? 3 : -3, 0));
+        QPainter p(&image);
+        view.Render(p);
+    }
+    state.SetLabel(DrawName(view));
+    view.WaitForMeshPicture();
+}
+void PanANewMesh(benchmark::State& s) {
+    MovingANewMesh(s, false);
+}
+void ZoomANewMesh(benchmark::State& s) {
+    MovingANewMesh(s, true);
+}
+BENCHMARK(PanANewMesh)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZoomANewMesh)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,7 +3,7 @@
 #include "ReportFigures.h"
 #include "widgets/ZoBusyScope.h"
 #include "widgets/ZoEditHook.h"
-#include "widgets/ZoMapBackgrounds.h"
+#include "map/ZoMapBackgrounds.h"
 
 #include "EditorSettings.h"
 #include "HelpTopics.h"

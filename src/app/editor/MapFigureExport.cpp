@@ -1,6 +1,6 @@
 #include "MapFigureExport.h"
 
-#include "widgets/ZoMapView.h"
+#include "map/ZoMapView.h"
 #include "widgets/ZoPrompts.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 // File > Export Map ... and --export-map: the map on show as a figure for a report.
 #pragma once
 
-#include "widgets/ZoMapFigure.h"
+#include "map/ZoMapFigure.h"
 
 class CZoMapView;
 class QWidget;

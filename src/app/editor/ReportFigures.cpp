@@ -7,8 +7,8 @@
 #include "fileio/GuardedFile.h"
 #include "gis/SetupGeometry.h"
 #include "plot/ZoLinePlot.h"
-#include "widgets/ZoMapFigure.h"
-#include "widgets/ZoMapView.h"
+#include "map/ZoMapFigure.h"
+#include "map/ZoMapView.h"
 #include "widgets/ZoPrompts.h"
 
 #include <QApplication>

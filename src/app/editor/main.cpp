@@ -9,7 +9,7 @@
 #include "ReportFigures.h"
 #include "fileio/GuardedFile.h"
 #include "host/SetupDocument.h"
-#include "widgets/ZoMapView.h"
+#include "map/ZoMapView.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -102,8 +102,10 @@ std::string Number(double v) {
 
 } // namespace
 
-bool ReadRasterPicture(const std::string& path, const std::string& projection, int maxSide,
-                       RasterPicture& picture, std::string* error) {
+namespace {
+// The whole raster at most maxSide pixels a side, or the window.
+bool ReadRaster(const std::string& path, const std::string& projection, int maxSide,
+                const RasterWindow* window, RasterPicture& picture, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error)
             *error = why;
@@ -170,16 +172,26 @@ bool ReadRasterPicture(const std::string& path, const std::string& projection, i
     GDALDestroyGenImgProjTransformer(transformer);
     if (suggested != CE_None || columns <= 0 || rows <= 0)
         return fail(LastGdalError("it cannot be transformed into the map's projection"));
-    const double xMin = outTransform[0], yMax = outTransform[3];
-    const double xMax = xMin + columns * outTransform[1], yMin = yMax + rows * outTransform[5];
+    double xMin = outTransform[0], yMax = outTransform[3];
+    double xMax = xMin + columns * outTransform[1], yMin = yMax + rows * outTransform[5];
     const double shrink = std::max(1.0, static_cast<double>(std::max(columns, rows)) / std::max(16, maxSide));
-    const int width = std::max(1, static_cast<int>(std::lround(columns / shrink)));
-    const int height = std::max(1, static_cast<int>(std::lround(rows / shrink)));
+    int width = std::max(1, static_cast<int>(std::lround(columns / shrink)));
+    int height = std::max(1, static_cast<int>(std::lround(rows / shrink)));
+    bool nearest = shrink > 1;
+    if (window) {
+        if (!(window->xMax > window->xMin && window->yMax > window->yMin) || window->width < 1 ||
+            window->height < 1 || window->width > 16384 || window->height > 16384)
+            return fail("the window asked for is empty or too large");
+        xMin = window->xMin, yMin = window->yMin, xMax = window->xMax, yMax = window->yMax;
+        width = window->width;
+        height = window->height;
+        nearest = true; // the cells as they are, however large they are drawn
+    }
 
     Args args;
     args << "-of" << "MEM" << "-t_srs" << targetWkt << "-te" << Number(xMin) << Number(yMin) << Number(xMax)
          << Number(yMax) << "-ts" << std::to_string(width) << std::to_string(height) << "-r"
-         << (shrink > 1 ? "near" : "bilinear") << "-dstalpha";
+         << (nearest ? "near" : "bilinear") << "-dstalpha";
     GDALWarpAppOptions* options = GDALWarpAppOptionsNew(args.List(), nullptr);
     GDALDatasetH inputs[] = {input};
     int usage = 0;
@@ -207,6 +219,7 @@ bool ReadRasterPicture(const std::string& path, const std::string& projection, i
     picture.xMax = xMax;
     picture.yMin = yMin;
     picture.yMax = yMax;
+    picture.cell = std::abs(outTransform[1]);
     picture.argb.resize(cells);
     for (size_t i = 0; i < cells; ++i) {
         const unsigned a = channel[3][i];
@@ -214,6 +227,17 @@ bool ReadRasterPicture(const std::string& path, const std::string& projection, i
         picture.argb[i] = (a << 24) | (pre(channel[0][i]) << 16) | (pre(channel[1][i]) << 8) | pre(channel[2][i]);
     }
     return true;
+}
+} // namespace
+
+bool ReadRasterPicture(const std::string& path, const std::string& projection, int maxSide,
+                       RasterPicture& picture, std::string* error) {
+    return ReadRaster(path, projection, maxSide, nullptr, picture, error);
+}
+
+bool ReadRasterWindow(const std::string& path, const std::string& projection,
+                      const RasterWindow& window, RasterPicture& picture, std::string* error) {
+    return ReadRaster(path, projection, 0, &window, picture, error);
 }
 
 } // namespace gis

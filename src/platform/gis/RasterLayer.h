@@ -15,6 +15,8 @@ struct RasterPicture {
     std::vector<std::uint32_t> argb; // premultiplied 0xAARRGGBB, rows from the top
     // What the picture covers, in the projection it was made for.
     double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    // The raster's own cell size in that projection: finer pictures show nothing more.
+    double cell = 0;
 };
 
 // The longer side of a picture unless asked otherwise: fine enough for a screen at the
@@ -29,5 +31,15 @@ inline constexpr int kRasterPictureSide = 4096;
 // be read, has no coordinate reference system or cannot be transformed.
 bool ReadRasterPicture(const std::string& path, const std::string& projection, int maxSide,
                        RasterPicture& picture, std::string* error);
+
+// The part of the raster in a window of the projection as a picture of width x height,
+// each pixel the nearest cell: for a map zoomed in closer than the whole raster's picture
+// shows. Parts of the window outside the raster are transparent.
+struct RasterWindow {
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    int width = 0, height = 0;
+};
+bool ReadRasterWindow(const std::string& path, const std::string& projection,
+                      const RasterWindow& window, RasterPicture& picture, std::string* error);
 
 } // namespace gis

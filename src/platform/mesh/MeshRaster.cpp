@@ -36,20 +36,23 @@ uint32_t BedLevelColour(double z, double zMin, double zMax) {
            mix(s[i].b, s[i + 1].b);
 }
 
+uint32_t ElementColour(const CMesh& mesh, size_t element) {
+    const CMesh::Element& el = mesh.elements[element];
+    double z = 0;
+    bool missing = false;
+    const int n = CMesh::Corners(el);
+    for (int i = 0; i < n; ++i) {
+        z += mesh.z[static_cast<size_t>(el[i])];
+        missing = missing || mesh.BedLevelMissing(static_cast<size_t>(el[i]));
+    }
+    const MeshExtent& ext = mesh.Extent();
+    return missing ? kNoBedLevelColour : BedLevelColour(z / n, ext.zMin, ext.zMax);
+}
+
 std::vector<uint32_t> ElementColours(const CMesh& mesh) {
     std::vector<uint32_t> c(mesh.ElementCount());
-    const MeshExtent& ext = mesh.Extent();
-    for (size_t e = 0; e < c.size(); ++e) {
-        const CMesh::Element& el = mesh.elements[e];
-        double z = 0;
-        bool missing = false;
-        const int n = CMesh::Corners(el);
-        for (int i = 0; i < n; ++i) {
-            z += mesh.z[static_cast<size_t>(el[i])];
-            missing = missing || mesh.BedLevelMissing(static_cast<size_t>(el[i]));
-        }
-        c[e] = missing ? kNoBedLevelColour : BedLevelColour(z / n, ext.zMin, ext.zMax);
-    }
+    for (size_t e = 0; e < c.size(); ++e)
+        c[e] = ElementColour(mesh, e);
     return c;
 }
 
@@ -133,4 +136,53 @@ void RasteriseMesh(const CMeshIndex& index, const std::vector<uint32_t>& colours
             buf[static_cast<size_t>(cy) * static_cast<size_t>(v.width) + static_cast<size_t>(cx)] =
                 c;
     });
+}
+
+void RasteriseMeshSample(const CMeshIndex& index, const RasterView& v, int stride, uint32_t* buf) {
+    const CMesh& m = index.Mesh();
+    const double inv = 1 / v.pixel;
+    const double xRight = v.xLeft + v.width * v.pixel, yBottom = v.yTop - v.height * v.pixel;
+    int skip = 0;
+    index.ForEach(v.xLeft, yBottom, xRight, v.yTop, [&](int e) {
+        const CMesh::Element& el = m.elements[static_cast<size_t>(e)];
+        const bool sampled = ++skip >= stride;
+        if (sampled)
+            skip = 0;
+        double px[4], py[4];
+        const int n = CMesh::Corners(el);
+        double sx = 0, sy = 0, x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        for (int i = 0; i < n; ++i) {
+            px[i] = (m.x[static_cast<size_t>(el[i])] - v.xLeft) * inv;
+            py[i] = (v.yTop - m.y[static_cast<size_t>(el[i])]) * inv;
+            sx += px[i], sy += py[i];
+            x0 = i ? std::min(x0, px[i]) : px[i], x1 = i ? std::max(x1, px[i]) : px[i];
+            y0 = i ? std::min(y0, py[i]) : py[i], y1 = i ? std::max(y1, py[i]) : py[i];
+        }
+        const bool wide = x1 - x0 > 1 || y1 - y0 > 1;
+        if (!sampled && !wide)
+            return;
+        const uint32_t c = ElementColour(m, static_cast<size_t>(e));
+        if (wide) {
+            FillTriangle(px[0], py[0], px[1], py[1], px[2], py[2], c, v, buf);
+            if (n == 4)
+                FillTriangle(px[0], py[0], px[2], py[2], px[3], py[3], c, v, buf);
+        }
+        const double cx = std::floor(sx / n), cy = std::floor(sy / n);
+        if (cx >= 0 && cx < v.width && cy >= 0 && cy < v.height)
+            buf[static_cast<size_t>(cy) * static_cast<size_t>(v.width) + static_cast<size_t>(cx)] =
+                c;
+    });
+    // Holes a pixel wide inside the drawn area (not bays of the outline, which have a drawn
+    // pixel on one side only).
+    const auto at = [&](int x, int y) -> uint32_t& {
+        return buf[static_cast<size_t>(y) * static_cast<size_t>(v.width) + static_cast<size_t>(x)];
+    };
+    for (int y = 1; y + 1 < v.height; ++y)
+        for (int x = 1; x + 1 < v.width; ++x)
+            if (at(x, y) == 0) {
+                if (at(x - 1, y) != 0 && at(x + 1, y) != 0)
+                    at(x, y) = at(x - 1, y);
+                else if (at(x, y - 1) != 0 && at(x, y + 1) != 0)
+                    at(x, y) = at(x, y - 1);
+            }
 }

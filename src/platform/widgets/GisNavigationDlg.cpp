@@ -1,6 +1,6 @@
 #include "GisNavigationDlg.h"
 
-#include "ZoMapBackgrounds.h"
+#include "map/ZoMapBackgrounds.h"
 #include "ZoPrompts.h"
 
 #include "fem/BoundaryNamesKiv.h"

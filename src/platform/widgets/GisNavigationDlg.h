@@ -4,7 +4,7 @@
 // kind keep one view rectangle between them by overriding SetView and GetView.
 #pragma once
 
-#include "ZoMapView.h"
+#include "map/ZoMapView.h"
 #include "ZoSEDlgBase.h"
 
 #include <functional>

@@ -10,7 +10,7 @@
 #include "outputs/MTOutputItemMainKiv.h"
 #include "widgets/FemPropertySheetDlg.h"
 #include "widgets/GisNavigationDlg.h"
-#include "widgets/ZoMapBackgrounds.h"
+#include "map/ZoMapBackgrounds.h"
 #include "widgets/ZoPrompts.h"
 
 #include <QApplication>

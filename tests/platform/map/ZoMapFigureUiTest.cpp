@@ -2,8 +2,8 @@
 // window's size, with the labels, the legend, the scale bar and a north arrow; the view on
 // screen is left as it was.
 #include "mesh/MeshReader.h"
-#include "widgets/ZoMapFigure.h"
-#include "widgets/ZoMapView.h"
+#include "map/ZoMapFigure.h"
+#include "map/ZoMapView.h"
 
 #include <QDir>
 #include <QImage>

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -315,6 +316,95 @@ TEST(MapDraw, LargeMeshesAreDrawnFromImagesAndCloseUpElementByElement) {
     view.SetViewRect(QRectF(0, 0, 1400, 930));
     Draw(view);
     EXPECT_EQ(view.LastMeshDraw(), CZoMapView::MeshDraw::kRaster);
+}
+
+// 320 000 triangles on a 10 m grid, the bed level even across bands 50 columns wide: a
+// pixel in a band's middle has the band's colour however the mesh is drawn.
+MeshPtr BandedMesh() {
+    auto mesh = std::make_shared<CMesh>();
+    const int side = 401;
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i) {
+            mesh->x.push_back(10.0 * i);
+            mesh->y.push_back(10.0 * j);
+            mesh->z.push_back(-1.0 - (i / 50));
+        }
+    for (int j = 0; j + 1 < side; ++j)
+        for (int i = 0; i + 1 < side; ++i) {
+            const int a = j * side + i;
+            mesh->elements.push_back({a, a + 1, a + side + 1, -1});
+            mesh->elements.push_back({a, a + side + 1, a + side, -1});
+        }
+    mesh->Finish();
+    return mesh;
+}
+
+// Every pixel inside the mesh is drawn, and a band's middle has its colour.
+void ExpectBands(const CZoMapView& view, const QImage& image, const CMesh& mesh) {
+    const MeshExtent& e = mesh.Extent();
+    const QRect inside =
+        QRectF(view.ToPixel(40, 3960), view.ToPixel(3960, 40)).toRect().adjusted(2, 2, -2, -2);
+    int holes = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            holes += image.pixel(x, y) == qRgb(236, 236, 232) || qAlpha(image.pixel(x, y)) != 255;
+    EXPECT_EQ(holes, 0);
+    for (int band = 0; band < 8; ++band)
+        for (double y : {500.0, 2000.0, 3500.0}) {
+            const QPoint at = view.ToPixel(band * 500 + 245, y).toPoint();
+            EXPECT_EQ(image.pixel(at), BedLevelColour(-1.0 - band, e.zMin, e.zMax))
+                << band << " " << y;
+        }
+}
+
+TEST(MapDraw, AVeryLargeMeshIsDrawnCoarseAtOnceAndInFullWhenItsImageIsReady) {
+    const MeshPtr mesh = BandedMesh();
+    ASSERT_GT(mesh->ElementCount(), 300000u);
+    CZoMapView view;
+    view.resize(600, 400);
+    view.SetMesh(mesh);
+    view.FitToMesh();
+    const QImage coarse = Draw(view);
+    EXPECT_EQ(view.LastMeshDraw(), CZoMapView::MeshDraw::kCoarse);
+    ExpectBands(view, coarse, *mesh);
+    QTRY_VERIFY(view.MeshPictureReady());
+    const QImage full = Draw(view);
+    EXPECT_EQ(view.LastMeshDraw(), CZoMapView::MeshDraw::kOverview);
+    ExpectBands(view, full, *mesh);
+    // The same frame as a map that waited for the image before it drew.
+    CZoMapView waited;
+    waited.resize(600, 400);
+    waited.SetMesh(mesh);
+    waited.WaitForMeshPicture();
+    waited.FitToMesh();
+    EXPECT_EQ(Draw(waited), full);
+
+    // Moved before the image is ready, the map draws from the coarse one; close up, the
+    // elements as ever.
+    CZoMapView moved;
+    moved.resize(600, 400);
+    moved.SetMesh(mesh);
+    moved.FitToMesh();
+    Draw(moved);
+    moved.PanBy({5, 0});
+    moved.ZoomBy(1.2, {300, 200});
+    Draw(moved);
+    EXPECT_EQ(moved.LastMeshDraw(), CZoMapView::MeshDraw::kCoarse);
+    moved.SetViewRect(QRectF(1000, 1000, 300, 200));
+    const QImage close = Draw(moved);
+    EXPECT_EQ(moved.LastMeshDraw(), CZoMapView::MeshDraw::kElements);
+    EXPECT_EQ(close.pixel(moved.ToPixel(1243, 1107).toPoint()),
+              BedLevelColour(-3, mesh->Extent().zMin, mesh->Extent().zMax));
+
+    // A mesh set while the last one's image is made: that image never shows.
+    view.SetMesh(BandedMesh());
+    view.SetMesh(ExampleMesh());
+    EXPECT_TRUE(view.MeshPictureReady());
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    view.FitToMesh();
+    Draw(view);
+    EXPECT_EQ(view.LastMeshDraw(), CZoMapView::MeshDraw::kElements);
 }
 
 // A map page kind that keeps one view for all its pages, as the module's map pages do.

@@ -122,6 +122,8 @@ std::shared_ptr<const CZoMapBackground> CZoMapBackgrounds::Picture(const QString
                             raster.width * 4, QImage::Format_ARGB32_Premultiplied)
                          .copy();
     picture->world = QRectF(QPointF(raster.xMin, raster.yMin), QPointF(raster.xMax, raster.yMax));
+    picture->file = file;
+    picture->cell = raster.cell;
     m_cache[key] = picture;
     return picture;
 }

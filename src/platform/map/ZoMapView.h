@@ -4,7 +4,9 @@
 //
 // A large mesh is never drawn element by element: the elements in view are found through a
 // spatial index, and when too many are in view they are drawn in software into an image
-// (once for the whole mesh at overview scales, else for the view) that repaints reuse.
+// (once for the whole mesh at overview scales, else for the view) that repaints reuse. The
+// image of a very large mesh is made off the GUI thread; until it is ready, frames at overview
+// scales draw a coarse one made at once from a sample of the elements.
 #pragma once
 
 #include "mesh/Mesh.h"
@@ -49,6 +51,11 @@ struct CZoMapBackground {
     QRectF world; // what the image covers, in the map's projection
     double opacity = 1;
     bool visible = true;
+    // The raster file it was made from, and the size of its cells in the map's projection:
+    // zoomed in closer than the image's pixels, the map reads the part in view from the file
+    // at the view's resolution instead of enlarging them. Empty for a picture alone.
+    QString file;
+    double cell = 0;
 };
 
 // A feature found by a hit test: its layer and its place in the layer's list.
@@ -115,8 +122,12 @@ public:
     int ElementAt(QPointF pixel) const;
 
     // How the mesh was drawn in the last frame, for tests and benchmarks.
-    enum class MeshDraw { kNone, kOverview, kRaster, kElements };
+    enum class MeshDraw { kNone, kOverview, kRaster, kElements, kCoarse };
     MeshDraw LastMeshDraw() const { return m_lastDraw; }
+    // Whether frames at overview scales draw the mesh's full image (not the coarse one that
+    // stands in while it is made); waiting takes it at once instead of with the next events.
+    bool MeshPictureReady() const;
+    void WaitForMeshPicture();
     // Draws the whole frame (what a repaint shows) with the painter.
     void Render(QPainter& painter);
     // Draws the map as a figure of logical size (the painter scaled to the device's size):
@@ -179,12 +190,21 @@ private:
     // Returns the rectangle the bar took.
     QRect DrawScaleBar(QPainter& p, QRect room);
     void ViewChanged();
+    void EnsureColours();
+    void StartMeshPicture();
+    void TakeMeshPicture();
+    // Asks for the part of background index in view at the finer pixel.
+    void ReadBackgroundDetail(size_t index, const QRectF& view, double pixel);
 
     MeshPtr m_mesh;
-    std::unique_ptr<CMeshIndex> m_index;
+    std::shared_ptr<const CMeshIndex> m_index; // shared with the thread that draws the image
     std::vector<uint32_t> m_colours;
     QImage m_overview; // the whole mesh, drawn once
     double m_overviewPixel = 0;
+    struct PictureJob;
+    std::unique_ptr<PictureJob> m_job; // the image of the whole mesh being made
+    QImage m_coarse;                   // stands in for it meanwhile
+    double m_coarsePixel = 0;
     QImage m_raster; // the view, drawn again when the view changes
     QPointF m_rasterCentre;
     double m_rasterScale = 0;
@@ -192,6 +212,8 @@ private:
     QString m_message;
     std::vector<CZoMapOverlay> m_overlays;
     std::vector<CZoMapBackground> m_backgrounds;
+    struct BackgroundDetail;
+    std::vector<std::unique_ptr<BackgroundDetail>> m_details; // one a background
 
     QPointF m_centre;   // world point at the middle of the widget
     double m_scale = 0; // world units per pixel; 0 until the view is set

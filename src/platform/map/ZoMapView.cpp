@@ -1,14 +1,17 @@
 #include "ZoMapView.h"
 
+#include "gis/RasterLayer.h"
 #include "mesh/MeshIndex.h"
 #include "mesh/MeshRaster.h"
 #include "projection/ZoMapProjection.h"
 
 #include <QContextMenuEvent>
+#include <QFutureWatcher>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWheelEvent>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +24,31 @@ constexpr size_t kElementLimit = 12000;
 constexpr size_t kFigureElementLimit = 300000;
 // The long side of the image of the whole mesh.
 constexpr int kOverviewSize = 2048;
+// Meshes larger than this have the image of the whole mesh (and the elements' colours) made
+// off the GUI thread: on a million elements it takes several times a frame's budget.
+constexpr size_t kBackgroundPictureAbove = 250000;
+// The coarse image meanwhile: pixels of about three elements' width, one element in four
+// sampled (a few times faster, and no holes where the mesh is even).
+constexpr double kCoarsePixelElements = 3;
+constexpr int kCoarseStride = 4;
+
+double OverviewPixel(const MeshExtent& e) {
+    return std::max({e.xMax - e.xMin, e.yMax - e.yMin, 1e-9}) / kOverviewSize;
+}
+
+// An image of the whole mesh with square pixels, its top left corner at the extent's.
+QImage WholeMeshImage(const MeshExtent& e, double pixel) {
+    const double w = std::max(e.xMax - e.xMin, 1e-9), h = std::max(e.yMax - e.yMin, 1e-9);
+    QImage image(std::max(1, static_cast<int>(std::ceil(w / pixel))),
+                 std::max(1, static_cast<int>(std::ceil(h / pixel))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+RasterView WholeMeshView(const MeshExtent& e, const QImage& image, double pixel) {
+    return {e.xMin, e.yMax, pixel, image.width(), image.height()};
+}
 
 double SegmentDistance(QPointF p, QPointF a, QPointF b) {
     const QPointF d = b - a;
@@ -38,6 +66,28 @@ CZoMapView::CZoMapView(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
+struct CZoMapView::PictureJob {
+    struct Result {
+        std::vector<uint32_t> colours;
+        QImage image;
+    };
+    QFutureWatcher<Result> watcher;
+    bool taken = false;
+};
+
+// The part of a background read at a finer resolution than its picture, and the read in
+// progress (one at a time: a view that moves on asks again when it is done).
+struct CZoMapView::BackgroundDetail {
+    QImage image;
+    QRectF world;
+    double pixel = 0;
+    QFutureWatcher<gis::RasterPicture> watcher;
+    QRectF asked; // the window being read
+    double askedPixel = 0;
+};
+
+// A job still running when the view goes holds the mesh and the index itself; its result is
+// dropped.
 CZoMapView::~CZoMapView() = default;
 
 void CZoMapView::SetMesh(MeshPtr mesh) {
@@ -45,19 +95,67 @@ void CZoMapView::SetMesh(MeshPtr mesh) {
         return;
     const bool first = !m_mesh;
     m_mesh = std::move(mesh);
+    m_job.reset();
     m_index.reset();
     m_colours.clear();
     m_overview = QImage();
     m_raster = QImage();
+    m_coarse = QImage();
     if (m_mesh && m_mesh->ElementCount() > 0) {
-        m_index = std::make_unique<CMeshIndex>(*m_mesh);
-        m_colours = ElementColours(*m_mesh);
+        m_index = std::make_shared<const CMeshIndex>(*m_mesh);
+        if (m_mesh->ElementCount() > kBackgroundPictureAbove)
+            StartMeshPicture();
+        else
+            m_colours = ElementColours(*m_mesh);
     }
     if (first && m_pending.isNull())
         m_fitPending = true;
     if (m_fitPending && width() > 0)
         FitToMesh();
     update();
+}
+
+void CZoMapView::StartMeshPicture() {
+    m_job = std::make_unique<PictureJob>();
+    connect(&m_job->watcher, &QFutureWatcherBase::finished, this, &CZoMapView::TakeMeshPicture);
+    m_job->watcher.setFuture(QtConcurrent::run([mesh = m_mesh, index = m_index] {
+        PictureJob::Result r;
+        r.colours = ElementColours(*mesh);
+        const double pixel = OverviewPixel(mesh->Extent());
+        r.image = WholeMeshImage(mesh->Extent(), pixel);
+        RasteriseMesh(*index, r.colours, WholeMeshView(mesh->Extent(), r.image, pixel),
+                      reinterpret_cast<uint32_t*>(r.image.bits()));
+        return r;
+    }));
+}
+
+void CZoMapView::TakeMeshPicture() {
+    if (!m_job || m_job->taken)
+        return;
+    m_job->taken = true;
+    PictureJob::Result r = m_job->watcher.future().takeResult();
+    if (m_colours.empty())
+        m_colours = std::move(r.colours);
+    m_overview = std::move(r.image);
+    m_overviewPixel = OverviewPixel(m_mesh->Extent());
+    m_coarse = QImage();
+    update();
+}
+
+bool CZoMapView::MeshPictureReady() const {
+    return !m_job || m_job->taken;
+}
+
+void CZoMapView::WaitForMeshPicture() {
+    if (MeshPictureReady())
+        return;
+    m_job->watcher.waitForFinished();
+    TakeMeshPicture();
+}
+
+void CZoMapView::EnsureColours() {
+    if (m_colours.empty() && m_mesh)
+        m_colours = ElementColours(*m_mesh);
 }
 
 void CZoMapView::SetMessage(const QString& message) {
@@ -387,12 +485,14 @@ void CZoMapView::DrawMesh(QPainter& p) {
     const size_t inView = m_index->CountIn(view.left(), view.top(), view.right(), view.bottom());
     const bool figure = m_figureSize.isValid();
     if (inView <= (figure ? kFigureElementLimit : kElementLimit)) {
+        EnsureColours();
         DrawElements(p, view);
         m_lastDraw = MeshDraw::kElements;
         return;
     }
     if (figure) {
         // At the device's resolution, into an image of its own: the view's caches stay.
+        EnsureColours();
         const int iw = std::max(1, static_cast<int>(std::ceil(FrameWidth() * m_figureScale)));
         const int ih = std::max(1, static_cast<int>(std::ceil(FrameHeight() * m_figureScale)));
         QImage image(iw, ih, QImage::Format_ARGB32_Premultiplied);
@@ -404,33 +504,45 @@ void CZoMapView::DrawMesh(QPainter& p) {
         return;
     }
     const MeshExtent& e = m_mesh->Extent();
-    if (m_overview.isNull()) {
-        const double w = std::max(e.xMax - e.xMin, 1e-9), h = std::max(e.yMax - e.yMin, 1e-9);
-        m_overviewPixel = std::max(w, h) / kOverviewSize;
-        const int iw = std::max(1, static_cast<int>(std::ceil(w / m_overviewPixel)));
-        const int ih = std::max(1, static_cast<int>(std::ceil(h / m_overviewPixel)));
-        m_overview = QImage(iw, ih, QImage::Format_ARGB32_Premultiplied);
-        m_overview.fill(Qt::transparent);
-        RasteriseMesh(*m_index, m_colours, {e.xMin, e.yMax, m_overviewPixel, iw, ih},
-                      reinterpret_cast<uint32_t*>(m_overview.bits()));
-    }
-    if (m_scale >= m_overviewPixel * 0.9) {
+    if (m_scale >= OverviewPixel(e) * 0.9) {
+        const QImage* image = &m_overview;
+        double pixel = m_overviewPixel;
+        m_lastDraw = MeshDraw::kOverview;
+        if (m_overview.isNull() && !MeshPictureReady()) {
+            if (m_coarse.isNull()) {
+                const double area =
+                    std::max(e.xMax - e.xMin, 1e-9) * std::max(e.yMax - e.yMin, 1e-9);
+                const double element =
+                    std::sqrt(area / static_cast<double>(m_mesh->ElementCount()));
+                m_coarsePixel = std::max(OverviewPixel(e), kCoarsePixelElements * element);
+                m_coarse = WholeMeshImage(e, m_coarsePixel);
+                RasteriseMeshSample(*m_index, WholeMeshView(e, m_coarse, m_coarsePixel),
+                                    kCoarseStride, reinterpret_cast<uint32_t*>(m_coarse.bits()));
+            }
+            image = &m_coarse;
+            pixel = m_coarsePixel;
+            m_lastDraw = MeshDraw::kCoarse;
+        } else if (m_overview.isNull()) {
+            m_overviewPixel = pixel = OverviewPixel(e);
+            m_overview = WholeMeshImage(e, m_overviewPixel);
+            RasteriseMesh(*m_index, m_colours, WholeMeshView(e, m_overview, m_overviewPixel),
+                          reinterpret_cast<uint32_t*>(m_overview.bits()));
+        }
         // Only the part of the image in view, scaled without smoothing.
-        const QRectF world = QRectF(QPointF(e.xMin, e.yMax - m_overview.height() * m_overviewPixel),
-                                    QPointF(e.xMin + m_overview.width() * m_overviewPixel, e.yMax));
+        const QRectF world = QRectF(QPointF(e.xMin, e.yMax - image->height() * pixel),
+                                    QPointF(e.xMin + image->width() * pixel, e.yMax));
         const QRectF shown = world.intersected(view);
         if (!shown.isEmpty()) {
-            const QRectF source((shown.left() - e.xMin) / m_overviewPixel,
-                                (e.yMax - shown.bottom()) / m_overviewPixel,
-                                shown.width() / m_overviewPixel, shown.height() / m_overviewPixel);
+            const QRectF source((shown.left() - e.xMin) / pixel, (e.yMax - shown.bottom()) / pixel,
+                                shown.width() / pixel, shown.height() / pixel);
             const QRectF target(ToPixel(shown.left(), shown.bottom()),
                                 ToPixel(shown.right(), shown.top()));
-            p.drawImage(target, m_overview, source);
+            p.drawImage(target, *image, source);
         }
-        m_lastDraw = MeshDraw::kOverview;
         return;
     }
     if (m_raster.size() != Frame() || m_rasterScale != m_scale || m_rasterCentre != m_centre) {
+        EnsureColours();
         m_raster = QImage(Frame(), QImage::Format_ARGB32_Premultiplied);
         m_raster.fill(Qt::transparent);
         RasteriseMesh(*m_index, m_colours, {view.left(), view.bottom(), m_scale, FrameWidth(), FrameHeight()},
@@ -707,28 +819,100 @@ void CZoMapView::DrawNorthArrow(QPainter& p) {
 
 void CZoMapView::SetBackgrounds(std::vector<CZoMapBackground> backgrounds) {
     m_backgrounds = std::move(backgrounds);
+    m_details.clear(); // reads still running are dropped with their watchers
+    for (size_t i = 0; i < m_backgrounds.size(); ++i) {
+        m_details.push_back(std::make_unique<BackgroundDetail>());
+        BackgroundDetail* d = m_details.back().get();
+        connect(&d->watcher, &QFutureWatcherBase::finished, this, [this, d] {
+            const gis::RasterPicture r = d->watcher.result();
+            d->asked = QRectF();
+            if (r.width <= 0 || r.argb.empty())
+                return; // the file cannot be read (any more): the picture stays enlarged
+            d->image = QImage(reinterpret_cast<const uchar*>(r.argb.data()), r.width, r.height,
+                              r.width * 4, QImage::Format_ARGB32_Premultiplied)
+                           .copy();
+            d->world = QRectF(QPointF(r.xMin, r.yMin), QPointF(r.xMax, r.yMax));
+            d->pixel = d->askedPixel;
+            update();
+        });
+    }
     update();
 }
+
+void CZoMapView::ReadBackgroundDetail(size_t index, const QRectF& view, double pixel) {
+    BackgroundDetail& d = *m_details[index];
+    const CZoMapBackground& b = m_backgrounds[index];
+    // A margin around the view, so that a short pan needs no new read.
+    QRectF window =
+        view.adjusted(-view.width() / 4, -view.height() / 4, view.width() / 4, view.height() / 4)
+            .intersected(b.world);
+    if (window.isEmpty())
+        return;
+    pixel = std::max(pixel, std::max(window.width(), window.height()) / 4096);
+    gis::RasterWindow w{window.left(),
+                        window.top(),
+                        window.right(),
+                        window.bottom(),
+                        std::max(1, static_cast<int>(std::ceil(window.width() / pixel))),
+                        std::max(1, static_cast<int>(std::ceil(window.height() / pixel)))};
+    d.asked = window;
+    d.askedPixel = pixel;
+    d.watcher.setFuture(
+        QtConcurrent::run([file = b.file.toStdString(), projection = m_projection, w] {
+            gis::RasterPicture r;
+            std::string error;
+            if (!gis::ReadRasterWindow(file, projection, w, r, &error))
+                r = gis::RasterPicture();
+            return r;
+        }));
+}
+
+namespace {
+// Draws the part of an image of a world rectangle that lies in view.
+template <class ToPixel>
+void DrawWorldImage(QPainter& p, const QImage& image, const QRectF& world, const QRectF& view,
+                    ToPixel&& toPixel) {
+    const QRectF shown = world.intersected(view);
+    if (shown.isEmpty() || image.isNull())
+        return;
+    const double px = world.width() / image.width(), py = world.height() / image.height();
+    const QRectF source((shown.left() - world.left()) / px, (world.bottom() - shown.bottom()) / py,
+                        shown.width() / px, shown.height() / py);
+    const QRectF target(toPixel(shown.left(), shown.bottom()), toPixel(shown.right(), shown.top()));
+    p.drawImage(target, image, source);
+}
+} // namespace
 
 // Only the part of each picture in view is scaled, so a frame costs the same at any zoom.
 void CZoMapView::DrawBackgrounds(QPainter& p) {
     if (m_scale <= 0)
         return;
     const QRectF view = ViewRect();
+    const auto toPixel = [this](double x, double y) { return ToPixel(x, y); };
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform, m_figureSize.isValid());
-    for (const CZoMapBackground& b : m_backgrounds) {
+    for (size_t i = 0; i < m_backgrounds.size(); ++i) {
+        const CZoMapBackground& b = m_backgrounds[i];
         if (!b.visible || b.image.isNull() || b.world.isEmpty())
             continue;
-        const QRectF shown = b.world.intersected(view);
-        if (shown.isEmpty())
-            continue;
-        const double px = b.world.width() / b.image.width(), py = b.world.height() / b.image.height();
-        const QRectF source((shown.left() - b.world.left()) / px, (b.world.bottom() - shown.bottom()) / py,
-                            shown.width() / px, shown.height() / py);
-        const QRectF target(ToPixel(shown.left(), shown.bottom()), ToPixel(shown.right(), shown.top()));
         p.setOpacity(std::clamp(b.opacity, 0.0, 1.0));
-        p.drawImage(target, b.image, source);
+        DrawWorldImage(p, b.image, b.world, view, toPixel);
+        // Closer than the picture's pixels: the file's own cells, read for the view.
+        const double picturePixel = b.world.width() / b.image.width();
+        const double wanted = std::max(m_scale, b.cell);
+        if (b.file.isEmpty() || !(b.cell > 0) || wanted > picturePixel / 1.5 ||
+            i >= m_details.size())
+            continue;
+        BackgroundDetail& d = *m_details[i];
+        const QRectF needed = view.intersected(b.world);
+        if (needed.isEmpty())
+            continue;
+        // What was read last, where it reaches, until the next read is done.
+        if (!d.image.isNull() && d.pixel < picturePixel)
+            DrawWorldImage(p, d.image, d.world, view, toPixel);
+        const bool fits = !d.image.isNull() && d.world.contains(needed) && d.pixel <= wanted * 1.5;
+        if (!fits && d.asked.isNull() && !m_figureSize.isValid())
+            ReadBackgroundDetail(i, view, wanted);
     }
     p.restore();
 }
