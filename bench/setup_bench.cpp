@@ -113,14 +113,24 @@ void UnknownKeywordsOnly(benchmark::State& state) {
     ReportPerItem(state, before);
 }
 
+// Peak memory here is what writing adds to the setup loaded: the document built and the text.
 void Save(benchmark::State& state) {
     auto opened =
         CSetupDocument::FromText(LargeSetupText(static_cast<int>(state.range(0))), "bench.setup");
+    ResetPeakMemory();
+    const double before = ResidentMB("VmRSS:");
+    std::size_t bytes = 0;
     for (auto _ : state) {
-        std::string text = opened.document->ToText();
-        benchmark::DoNotOptimize(text.data());
+        {
+            std::string text = opened.document->ToText();
+            bytes = text.size();
+            benchmark::DoNotOptimize(text.data());
+        }
+        HandBackFreeMemory(state);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+    ReportPerItem(state, before);
 }
 
 void Validate(benchmark::State& state) {

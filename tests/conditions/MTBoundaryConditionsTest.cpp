@@ -142,6 +142,28 @@ TEST(BoundaryConditions, ValuesTravelWithTheirBoundaryThroughAMoveAndASave) {
     EXPECT_EQ(reloaded->ToText(), doc->ToText());
 }
 
+// Values that read item 1 share one list: items given to one value, and back, must reach no
+// other value, in the nodes or in the text.
+TEST(BoundaryConditions, ItemNumbersOfOneValueStayItsOwn) {
+    auto doc = NewSetup(2, 1, 2);
+    CMTBoundaryConditionsKiv* bc = Conditions(*doc);
+    const std::string plain = doc->ToText();
+    CFemInDataFile* edited = bc->GetItem(1)->GetItem(2)->QrdData();
+    edited->ItemNumbers({3, 4});
+    const CFemInDataFile copy = *edited;
+    edited->ItemNumbers({5});
+    EXPECT_EQ(copy.ItemNumbers(), (std::vector<int>{3, 4}));
+    EXPECT_EQ(bc->GetItem(1)->GetItem(1)->QrdData()->ItemNumbers(), std::vector<int>{1});
+    EXPECT_EQ(bc->GetItem(2)->GetItem(2)->QrdData()->ItemNumbers(), std::vector<int>{1});
+    auto reloaded = Load(doc->ToText());
+    EXPECT_EQ(Conditions(*reloaded)->GetItem(1)->GetItem(2)->QrdData()->ItemNumbers(),
+              std::vector<int>{5});
+    EXPECT_EQ(Conditions(*reloaded)->GetItem(2)->GetItem(2)->QrdData()->ItemNumbers(),
+              std::vector<int>{1});
+    edited->ItemNumbers({1});
+    EXPECT_EQ(doc->ToText(), plain);
+}
+
 TEST(BoundaryConditions, EveryComponentFollowsTheNumberOfFractions) {
     auto doc = NewSetup(2, 1, 3);
     CMTBoundaryConditionsKiv* bc = Conditions(*doc);

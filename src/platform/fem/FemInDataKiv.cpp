@@ -17,11 +17,23 @@ const KeywordDecl K::kItemNumbers{"item_numbers", KeywordType::IntList, "1",
 const KeywordDecl K::kItemName{"item_name", KeywordType::String, "\"\"",
                                "Name of the data file's item"};
 
+const std::shared_ptr<const std::vector<int>>& CFemInDataFile::FirstItemOnly() {
+    static const auto first = std::make_shared<const std::vector<int>>(1, 1);
+    return first;
+}
+
+void CFemInDataFile::ItemNumbers(std::vector<int> items) {
+    if (items == *FirstItemOnly())
+        m_items = FirstItemOnly();
+    else
+        m_items = std::make_shared<const std::vector<int>>(std::move(items));
+}
+
 CString CFemInDataFile::ItemString() const {
     if (!m_itemName.empty())
         return m_itemName;
     CString s;
-    for (int n : m_items) {
+    for (int n : *m_items) {
         if (!s.empty())
             s += ", ";
         s += std::to_string(n);

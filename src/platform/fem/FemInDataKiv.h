@@ -4,6 +4,7 @@
 #include "setupeditor/Keywords.h"
 #include "setupeditor/ZoSEKivBase.h"
 
+#include <memory>
 #include <vector>
 
 class CZoFileSelector;
@@ -19,16 +20,19 @@ class CFemInDataFile {
 public:
     const CString& FileName() const { return m_fileName; }
     void FileName(const CString& name) { m_fileName = name; }
-    const std::vector<int>& ItemNumbers() const { return m_items; }
-    void ItemNumbers(std::vector<int> items) { m_items = std::move(items); }
+    const std::vector<int>& ItemNumbers() const { return *m_items; }
+    void ItemNumbers(std::vector<int> items);
     const CString& ItemName() const { return m_itemName; }
     void ItemName(const CString& name) { m_itemName = name; }
     // The item's name where one is known, else its numbers ("1, 3").
     CString ItemString() const;
 
 private:
+    // Almost every value reads item 1: a setup of 100,000 boundaries holds millions of
+    // values, which share that list instead of allocating one each.
+    static const std::shared_ptr<const std::vector<int>>& FirstItemOnly();
     CString m_fileName;
-    std::vector<int> m_items{1};
+    std::shared_ptr<const std::vector<int>> m_items = FirstItemOnly();
     CString m_itemName;
 };
 

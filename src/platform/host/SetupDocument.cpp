@@ -72,7 +72,10 @@ CSetupDocument::OpenResult CSetupDocument::Open(const std::string& path) {
 }
 
 CSetupDocument::OpenResult CSetupDocument::FromText(std::string text, const std::string& fileName) {
-    return FromParsed(paramfile::ParseText(std::move(text), fileName), fileName);
+    // A statement of its own: the text, ParseText's argument, is freed at its end, not held
+    // through the whole load.
+    paramfile::ParseResult parsed = paramfile::ParseText(std::move(text), fileName);
+    return FromParsed(std::move(parsed), fileName);
 }
 
 CSetupDocument::OpenResult CSetupDocument::FromParsed(paramfile::ParseResult parsed,

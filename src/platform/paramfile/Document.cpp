@@ -8,7 +8,6 @@
 #include <limits>
 #include <new>
 #include <optional>
-#include <unordered_set>
 
 #include <sys/mman.h>
 
@@ -55,9 +54,14 @@ void* AllocateTable(std::size_t bytes) {
         ::munmap(m, start - raw);
     if (const std::size_t tail = raw + size + kHugePage - (start + size); tail > 0)
         ::munmap(reinterpret_cast<void*>(start + size), tail);
-    ::madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
+    // Only what the table asks for: its rounding to huge pages stays untouched.
+    if (PrefaultedTables::on)
+        ::madvise(reinterpret_cast<void*>(start), (bytes + 4095) & ~std::size_t(4095),
+                  MADV_POPULATE_WRITE);
     return reinterpret_cast<void*>(start);
 }
+
+thread_local bool PrefaultedTables::on = false;
 
 void FreeTable(void* p, std::size_t bytes) {
     if (bytes < kMapAbove)
@@ -605,21 +609,24 @@ std::vector<Diagnostic> UnreadEntries(const Section& section, const std::string&
     // document, there is nothing to report under any of its sections.
     if (d.NothingUnread())
         return out;
-    // The sections walked, each with its parent's place here: a path is put together only
-    // for a message, not for every section of a large setup.
-    struct Visit {
+    // Depth first in the file's order, so that those told are the first ones of the file.
+    // Only the open sections are kept: a path is put together from them only for a message.
+    struct Frame {
+        Frame(const Section* s, std::uint32_t n) : section(s), name(n) {}
         const Section* section;
-        std::size_t parent;
         std::uint32_t name;
+        std::uint32_t next = 0;
+        bool namesKnown = false;
+        // Names found among a large section's entries, sorted ([1] sections); a small
+        // section is searched instead, so that a list of items costs no allocation per item.
+        std::vector<std::uint32_t> foundNames[2];
     };
-    std::vector<Visit> visits{{&section, 0, 0}};
-    auto pathOf = [&](std::size_t v) {
-        std::vector<std::uint32_t> names;
-        for (; v != 0; v = visits[v].parent)
-            names.push_back(visits[v].name);
+    std::vector<Frame> stack;
+    stack.emplace_back(&section, 0);
+    auto pathOf = [&] {
         std::string p = path;
-        for (auto it = names.rbegin(); it != names.rend(); ++it)
-            p = Cat(p, "/", fileio::ShownText(d.names[*it]));
+        for (std::size_t i = 1; i < stack.size(); ++i)
+            p = Cat(p, "/", fileio::ShownText(d.names[stack[i].name]));
         return p;
     };
     // Each kind is told one by one up to kMaxUnreadTold, then counted: a file of a million
@@ -638,19 +645,13 @@ std::vector<Diagnostic> UnreadEntries(const Section& section, const std::string&
             untold[kind].first = pos;
         }
     };
-    // Depth first in the file's order, so that those told are the first ones of the file.
-    struct Frame {
-        std::size_t visit;
-        std::uint32_t next = 0;
-        bool namesKnown = false;
-        std::unordered_set<std::uint32_t> foundNames[2]; // [1] sections
+    auto nameOf = [&](std::uint32_t entry) {
+        const std::uint32_t a = entry & ~kSectionBit;
+        return (entry & kSectionBit) ? Access::NameId(d.sections[a]) : Access::NameId(d.keywords[a]);
     };
-    std::vector<Frame> stack(1);
-    stack[0].visit = 0;
     while (!stack.empty()) {
         Frame& f = stack.back();
-        const std::size_t v = f.visit;
-        const Section& current = *visits[v].section;
+        const Section& current = *f.section;
         const std::uint32_t* e = d.entries.data() + Access::FirstEntry(current);
         const std::uint32_t n = Access::EntryCount(current);
         if (f.next == n) {
@@ -660,42 +661,49 @@ std::vector<Diagnostic> UnreadEntries(const Section& section, const std::string&
         const std::uint32_t i = f.next++;
         const bool isSection = (e[i] & kSectionBit) != 0;
         const std::uint32_t at = e[i] & ~kSectionBit;
-        const std::uint32_t name =
-            isSection ? Access::NameId(d.sections[at]) : Access::NameId(d.keywords[at]);
+        const std::uint32_t name = nameOf(e[i]);
         if (d.WasFound(at, isSection)) {
             if (isSection) {
-                visits.push_back({&d.sections[at], v, name});
-                stack.emplace_back().visit = visits.size() - 1; // f is not used after this
+                stack.emplace_back(&d.sections[at], name); // f is not used after this
             } else if (d.ValuesRead(at) > 0 &&
                        d.ValuesRead(at) < static_cast<std::uint32_t>(d.keywords[at].ParamCount())) {
                 const Keyword& k = d.keywords[at];
                 tell(kExtraValues, k.ParamPos(static_cast<int>(d.ValuesRead(at))), [&] {
-                    return ExtraValues(d, at, [&] { return pathOf(v); })->message;
+                    return ExtraValues(d, at, pathOf)->message;
                 });
             }
             continue;
         }
-        if (!f.namesKnown) {
-            // A second occurrence of a name read once is a repetition, not an unknown.
-            for (std::uint32_t j = 0; j < n; ++j) {
-                const bool s = (e[j] & kSectionBit) != 0;
-                const std::uint32_t a = e[j] & ~kSectionBit;
-                if (d.WasFound(a, s))
-                    f.foundNames[s].insert(s ? Access::NameId(d.sections[a])
-                                             : Access::NameId(d.keywords[a]));
+        // A second occurrence of a name read once is a repetition, not an unknown.
+        bool repeated = false;
+        if (n < Document::Impl::kIndexedEntries) {
+            for (std::uint32_t j = 0; j < n && !repeated; ++j)
+                repeated = ((e[j] & kSectionBit) != 0) == isSection && nameOf(e[j]) == name &&
+                           d.WasFound(e[j] & ~kSectionBit, isSection);
+        } else {
+            if (!f.namesKnown) {
+                for (std::uint32_t j = 0; j < n; ++j) {
+                    const bool s = (e[j] & kSectionBit) != 0;
+                    if (d.WasFound(e[j] & ~kSectionBit, s))
+                        f.foundNames[s].push_back(nameOf(e[j]));
+                }
+                for (auto& names : f.foundNames)
+                    std::sort(names.begin(), names.end());
+                f.namesKnown = true;
             }
-            f.namesKnown = true;
+            repeated = std::binary_search(f.foundNames[isSection].begin(),
+                                          f.foundNames[isSection].end(), name);
         }
         const char* what = isSection ? "section" : "keyword";
         const Position pos = isSection ? d.sections[at].Pos() : d.keywords[at].Pos();
-        if (f.foundNames[isSection].count(name))
+        if (repeated)
             tell(isSection ? kRepeatedSection : kRepeatedKeyword, pos, [&] {
-                return Cat(what, " ", fileio::ShownText(d.names[name], '\''), " repeated in ", pathOf(v),
+                return Cat(what, " ", fileio::ShownText(d.names[name], '\''), " repeated in ", pathOf(),
                            ": only the first is read, this one is dropped on saving");
             });
         else
             tell(isSection ? kUnknownSection : kUnknownKeyword, pos, [&] {
-                return Cat("unknown ", what, " ", fileio::ShownText(d.names[name], '\''), " in ", pathOf(v),
+                return Cat("unknown ", what, " ", fileio::ShownText(d.names[name], '\''), " in ", pathOf(),
                            ": not read, dropped on saving");
             });
     }
@@ -826,6 +834,21 @@ bool FollowsSource(const Builder::State& st) {
 
 void Builder::TakeCommentsFrom(const Document& source) {
     State& st = *state_;
+    // What follows a source rebuilds about as much as it holds: sized once, the tables do
+    // not move (a move copies them and touches fresh memory twice their size), and the
+    // writer sizes its text from the source's.
+    Document::Impl& d = doc_.impl();
+    const Document::Impl& src = source.impl();
+    d.sections.reserve(src.sections.size() + src.sections.size() / 16);
+    d.keywords.reserve(src.keywords.size() + src.keywords.size() / 16);
+    d.params.reserve(src.params.size() + src.params.size() / 16);
+    // Sections that outgrow their place move to the end with room to double.
+    d.entries.reserve(src.entries.size() + src.entries.size() / 4);
+    d.sourceBytes = std::max(d.sourceBytes, src.sourceBytes);
+    // Without comments there is nothing to take: following the source would look up every
+    // section built in its tables, memory as large again that the build would walk cold.
+    if (src.comments.empty() && src.closingComments.empty())
+        return;
     st.commentSource = &source;
     st.sourceOpen.assign(st.open.size(), nullptr);
     st.sourceOpen.front() = &source.Root();

@@ -76,8 +76,19 @@ private:
     std::vector<std::uint32_t> slots_; // id + 1, 0 when free
 };
 
-// Large tables are mapped directly and asked for huge pages: filling tens of megabytes
-// page by page costs a reader about a fifth of its time in page faults.
+// Large tables are mapped directly. Those allocated while a PrefaultedTables is alive have
+// their pages made at once, in one call: filling tens of megabytes page by page costs a
+// reader about a fifth of its time in page faults. (Huge pages did as well at tens of
+// megabytes, but at hundreds the kernel compacted memory on their faults, which cost more per
+// item the larger the file.) A builder's tables grow as they are written and fault as usual.
+struct PrefaultedTables {
+    PrefaultedTables() : was(on) { on = true; }
+    ~PrefaultedTables() { on = was; }
+    PrefaultedTables(const PrefaultedTables&) = delete;
+    PrefaultedTables& operator=(const PrefaultedTables&) = delete;
+    static thread_local bool on;
+    bool was;
+};
 void* AllocateTable(std::size_t bytes);
 void FreeTable(void* p, std::size_t bytes);
 std::size_t TableBytes(std::size_t bytes); // what a table of that size really holds
@@ -102,7 +113,8 @@ struct Document::Impl {
     Table<std::uint32_t> entries;
     NameTable names;
     Arena text;
-    std::size_t sourceBytes = 0; // size of the text read, a hint for the writer
+    // The size of the text read, or of the source a builder follows: the writer's hint.
+    std::size_t sourceBytes = 0;
     Position end;                // where the text read ended
     mutable std::vector<Diagnostic> warnings;
 

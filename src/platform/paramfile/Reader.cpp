@@ -280,6 +280,7 @@ bool Reader::Run() {
     if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0)
         lineStart_ = p_ += 3; // byte-order mark some editors add
     const Counts counts = CountMarks(p_, static_cast<std::size_t>(end_ - p_));
+    const PrefaultedTables prefaulted;
     d_.keywords.reserve(counts.equals);
     d_.params.reserve(counts.equals + counts.commas);
     d_.sections.reserve(counts.braces + 1);

@@ -3,21 +3,24 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <vector>
 
 namespace paramfile {
 namespace {
 
 constexpr std::size_t kNumberRoom = 34; // a real, an int64 or a boolean, with ", "
 
-// Writes through a raw pointer into a string sized ahead, so the hot path has no checks
-// beyond one room test per line.
+// Writes through a raw pointer into a small buffer, one room test per line, and moves it
+// into the text a chunk at a time. The text is reserved ahead, not resized: filling an
+// estimate with zeros first touched up to twice the text's memory, and a text kept for
+// long (the undo history's) held all of it.
 class Out {
 public:
-    Out(std::string& s, std::size_t hint) : s_(s) {
-        if (s_.size() < hint)
-            s_.resize(hint);
-        p_ = s_.data();
-        end_ = p_ + s_.size();
+    Out(std::string& s, std::size_t hint) : s_(s), buf_(kChunk) {
+        s_.clear();
+        s_.reserve(hint);
+        p_ = buf_.data();
+        end_ = p_ + buf_.size();
     }
     char* Room(std::size_t n) {
         if (static_cast<std::size_t>(end_ - p_) < n)
@@ -25,16 +28,23 @@ public:
         return p_;
     }
     void Commit(char* p) { p_ = p; }
-    void Finish() { s_.resize(static_cast<std::size_t>(p_ - s_.data())); }
+    void Finish() { Flush(); }
 
 private:
+    static constexpr std::size_t kChunk = 64 * 1024;
+    void Flush() {
+        s_.append(buf_.data(), static_cast<std::size_t>(p_ - buf_.data()));
+        p_ = buf_.data();
+    }
     void Grow(std::size_t n) {
-        const auto used = static_cast<std::size_t>(p_ - s_.data());
-        s_.resize(std::max(s_.size() * 2, used + n + 4096));
-        p_ = s_.data() + used;
-        end_ = s_.data() + s_.size();
+        Flush();
+        if (buf_.size() < n)
+            buf_.resize(n);
+        p_ = buf_.data();
+        end_ = p_ + buf_.size();
     }
     std::string& s_;
+    std::vector<char> buf_;
     char* p_;
     char* end_;
 };

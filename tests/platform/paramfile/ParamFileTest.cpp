@@ -268,6 +268,39 @@ TEST(ParamFileReader, WhatNoLookUpFoundIsReportedOnceAtItsPlace) {
                    }));
 }
 
+// A list of many items: repetitions are told apart from unknowns in the list itself and in
+// its items, with the path of the item where they stand.
+TEST(ParamFileReader, WhatNoLookUpFoundInALongListIsToldWithItsItemsPath) {
+    std::string text = "L {\n    count = 80\n";
+    for (int i = 1; i <= 80; ++i)
+        text += "    ITEM_" + std::to_string(i) + " {\n        v = " + std::to_string(i) +
+                (i == 40 ? "\n        v = 0\n        odd = 1\n" : "\n") + "    }\n";
+    text += "    count = 81\n    ITEM_2 {\n    }\n    EXTRA {\n    }\n}\n";
+    auto doc = Parse(text);
+    const Section& l = *doc->Root().FindSection("L");
+    ASSERT_NE(l.FindKeyword("count"), nullptr);
+    for (int i = 1; i <= 80; ++i) {
+        const Section* item = l.FindSection("ITEM_" + std::to_string(i));
+        ASSERT_NE(item, nullptr);
+        ASSERT_NE(item->FindKeyword("v"), nullptr);
+    }
+    std::vector<std::string> got;
+    for (const Diagnostic& d : UnreadEntries(l, "L"))
+        got.push_back(d.ToString());
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "test.par:122:9: keyword 'v' repeated in L/ITEM_40: only the first is "
+                       "read, this one is dropped on saving",
+                       "test.par:123:9: unknown keyword 'odd' in L/ITEM_40: not read, dropped "
+                       "on saving",
+                       "test.par:245:5: keyword 'count' repeated in L: only the first is read, "
+                       "this one is dropped on saving",
+                       "test.par:246:5: section 'ITEM_2' repeated in L: only the first is read, "
+                       "this one is dropped on saving",
+                       "test.par:248:5: unknown section 'EXTRA' in L: not read, dropped on "
+                       "saving",
+                   }));
+}
+
 TEST(ParamFileBuilder, CommentsFollowTheirEntriesIntoCopiesAndRebuiltSections) {
     auto source = Parse("# head\nA { # a\n    # before k\n    k = 1 # on k\n    # end of A\n}\n"
                         "B {\n    # before m\n    m = 2\n}\n# tail\n");
