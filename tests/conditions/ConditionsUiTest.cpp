@@ -425,6 +425,9 @@ TEST_F(DialogTest, BoundaryMapOpensFormsAndKeepsItsExtent) {
 // The data file of a boundary value is chosen and shown as every other data file is.
 TEST_F(DialogTest, BoundaryValueSelectsAndViewsItsDataFile) {
     auto doc = NewSetup(1, 1, 1);
+    doc->GetPeriod()->StartTime("2021-06-01 00:00:00");  // within the file's six days
+    doc->GetPeriod()->TimeStepCount(100);
+    doc->GetPeriod()->TimeStepInterval(600.0);
     CMTBoundaryConditionsComponentItemKiv* item = MTBoundaryConditions(doc->Module())->GetItem(1)->GetItem(1);
     item->Type(1);
     auto dlg = OpenDialog(item, host);
