@@ -14,6 +14,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -30,7 +31,8 @@ const char* const kDatafileHelp =
     "                             [--steps N] [LAYOUT] [--title TEXT] [--from CSV] -o FILE\n"
     "       mudsetup datafile new qrdu --mesh MESH [--on nodes|elements] [--base V]\n"
     "                             [--from-polygons FILE[:LAYER] --value-field F]\n"
-    "                             [--from-points FILE --method linear|nearest|idw] -o FILE\n"
+    "                             [--from-points FILE --method linear|nearest|idw] [--describe] -o FILE\n"
+    "       mudsetup datafile new qrdu --mesh MESH --from-description FILE.qrdu.field -o FILE\n"
     "Inspects or makes a data file (.qrd0, .qrd1, .qrd2, .qrdu, .kx0, .kx2; info also .xyz).\n"
     "See mudsetup datafile info --help and mudsetup datafile new --help.\n";
 const char* const kInfoHelp =
@@ -87,6 +89,10 @@ const char* const kNewHelp =
     "  --crs EPSG:N                 the layers' CRS where they state none\n"
     "  --projection P               the mesh's projection (EPSG:N or the setup's name of it)\n"
     "                               where its file states none, as a .2dm never does\n"
+    "  --describe                   also write what made the field beside it (FILE.field), as\n"
+    "                               the editor does, so that \"Edit field ...\" opens it again\n"
+    "  --from-description F.field   make the field a description tells (base, points,\n"
+    "                               polygons), as the editor saved it or --describe wrote it\n"
     "  --keyword PATH               check every value against this keyword's declaration\n"
     "                               (or the constant_value of the section PATH) and take its\n"
     "                               unit type\n"
@@ -109,7 +115,8 @@ struct NewOptions {
     std::string output;
     // A field on a mesh.
     std::string mesh, on, base, fromPolygons, valueField, fromPoints, method, outside, crs,
-        projection, keyword;
+        projection, keyword, fromDescription;
+    bool describe = false;
 };
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {
@@ -317,6 +324,25 @@ int NewField(const NewOptions& o) {
     f.polygons = o.fromPolygons;
     f.points = o.fromPoints;
     f.valueField = o.valueField;
+    fields::FieldDescription described;
+    if (!o.fromDescription.empty()) {
+        if (!o.on.empty() || !o.base.empty() || !o.method.empty() || !o.outside.empty() ||
+            !o.fromPoints.empty() || !o.fromPolygons.empty() || !o.valueField.empty())
+            return Fail("--from-description gives the base, the points and the polygons: --on, "
+                        "--base, --from-points, --from-polygons, --method, --outside and "
+                        "--value-field do not go with it");
+        std::string error;
+        if (!fields::ReadDescription(o.fromDescription, &described, &error))
+            return Fail(error);
+        const std::string folder =
+            std::filesystem::absolute(o.fromDescription).parent_path().string();
+        f.location = described.location;
+        f.base = described.base;
+        f.method = described.method;
+        f.outside = described.outside;
+        f.points = fields::ResolveInFolder(described.points, folder);
+        f.valueField = described.valueField;
+    }
     f.crs = o.crs;
     f.projection = o.projection;
     datafile::Item item{"field", 999, ""};
@@ -343,10 +369,26 @@ int NewField(const NewOptions& o) {
             return Fail("--start " + o.start + ": expected a date and time, yyyy-MM-dd HH:mm:ss");
         start = *t;
     }
+    if (o.describe && o.output == "-")
+        return Fail("--describe writes beside the file: give -o FILE");
     fields::FieldResult field;
     std::string error;
     if (!fields::MakeField(f, &field, &error))
         return Fail(error);
+    // A description's polygons are its own (drawn in the editor), painted over the rest.
+    if (!described.polygons.empty()) {
+        for (std::size_t i = 0; f.check && i < described.polygons.size(); ++i)
+            if (const std::string why = f.check(described.polygons[i].value); !why.empty())
+                return Fail(o.fromDescription + ": polygon " + std::to_string(i + 1) +
+                            " has the value " + gis::NumberText(described.polygons[i].value) +
+                            ": " + why);
+        fields::Paint(*field.mesh, nullptr, f.location, described.polygons, &field.values);
+        const std::size_t n = described.polygons.size();
+        field.title += "; " + std::to_string(n) + (n == 1 ? " polygon" : " polygons") +
+                       " (later over earlier)";
+        field.polygons.insert(field.polygons.end(), described.polygons.begin(),
+                              described.polygons.end());
+    }
     datafile::Header h = fields::FieldHeader(field, f.location, item, start);
     if (!o.title.empty())
         h.title = o.title;
@@ -358,6 +400,20 @@ int NewField(const NewOptions& o) {
     }
     if (!datafile::WriteDataFile(o.output, h, field.values, &error))
         return Fail(error);
+    if (o.describe) {
+        const std::string folder = std::filesystem::absolute(o.output).parent_path().string();
+        fields::FieldDescription d;
+        d.location = f.location;
+        d.base = f.base;
+        d.method = f.method;
+        d.outside = f.outside;
+        d.points = fields::RelativeToFolder(f.points, folder);
+        if (!d.points.empty())
+            d.valueField = f.valueField;
+        d.polygons = field.polygons;
+        if (!fields::WriteDescription(fields::DescriptionPath(o.output), d, &error))
+            return Fail(error);
+    }
     return kExitOk;
 }
 
@@ -366,9 +422,10 @@ int New(const NewOptions& o) {
         return NewField(o);
     if (!o.on.empty() || !o.base.empty() || !o.fromPolygons.empty() || !o.fromPoints.empty() ||
         !o.method.empty() || !o.outside.empty() || !o.valueField.empty() || !o.crs.empty() ||
-        !o.projection.empty() || !o.keyword.empty())
+        !o.projection.empty() || !o.keyword.empty() || o.describe || !o.fromDescription.empty())
         return Fail("--on, --base, --from-polygons, --from-points, --method, --outside, "
-                    "--value-field, --crs, --projection and --keyword make a field on a mesh: give --mesh");
+                    "--value-field, --crs, --projection, --keyword, --describe and --from-description make a "
+                    "field on a mesh: give --mesh");
     const auto kind = datafile::KindFromWord(o.kind);
     if (!kind)
         return Fail("unknown kind \"" + o.kind + "\" (qrd0, qrd1, qrd2, qrdu, kx0, kx2)");
@@ -812,6 +869,8 @@ void AddDatafileCommands(CLI::App& app, int& status) {
     cmdNew->add_option("--crs", opts->crs);
     cmdNew->add_option("--projection", opts->projection);
     cmdNew->add_option("--keyword", opts->keyword);
+    cmdNew->add_flag("--describe", opts->describe);
+    cmdNew->add_option("--from-description", opts->fromDescription)->check(NotEmptyFile());
     cmdNew->add_option("-o", opts->output)->required()->check(NotEmptyFile());
     cmdNew->callback([opts, &status] { status = New(*opts); });
 }

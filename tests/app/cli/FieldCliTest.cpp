@@ -69,3 +69,47 @@ TEST_F(FieldCli, RefusesValuesTheDeclarationRefusesAndOptionsThatDoNotGoTogether
     const Result r = Mudsetup("datafile new qrd1 --base 2 -o f.qrd1");
     EXPECT_NE(r.err.find("make a field on a mesh: give --mesh"), std::string::npos) << r.err;
 }
+
+// --describe keeps what made the field beside it; --from-description makes the same field
+// again from it (as the editor's "Edit field ..." does), with polygons drawn by hand too.
+TEST_F(FieldCli, ADescriptionWrittenBesideTheFieldMakesItAgain) {
+    Write("grid.2dm", kGrid);
+    Write("depths.xyz", "0 0 1\n20 0 3\n0 20 5\n20 20 7\n");
+    gistest::WriteLayer(P("zones.gpkg"), "GPKG", "zones", 32632,
+                        {{"POLYGON ((-1 -1, 11 -1, 11 11, -1 11, -1 -1))", "2.5"}});
+    Result r = Mudsetup("datafile new qrdu --mesh grid.2dm --on nodes --base 1 --from-points depths.xyz "
+                        "--from-polygons zones.gpkg:zones --value-field name --projection EPSG:32632 "
+                        "--describe -o first.qrdu");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    r = Mudsetup("datafile info first.qrdu.field");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "kind: field description\n"
+                     "field: on nodes, base 1; points depths.xyz (linear inside the points' hull, "
+                     "nearest point outside it); 1 polygon (later over earlier)\n"
+                     "  1  value 2.5  4 corners, 0 holes\n");
+
+    auto values = [&](const std::string& file) {
+        const std::string text = ReadFile(dir / file);
+        return text.substr(text.find("values\n"));
+    };
+    r = Mudsetup("datafile new qrdu --mesh grid.2dm --from-description first.qrdu.field -o again.qrdu");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(values("again.qrdu"), values("first.qrdu"));
+    EXPECT_EQ(values("again.qrdu"), "values\n# step 1: 1970-01-01 00:00:00\n2.5 2.5 3 2.5 2.5 5 5 6 7\n");
+
+    // A polygon added by hand (as the editor draws one) is painted over the rest; a value the
+    // declaration refuses is told with its file.
+    Write("hand.qrdu.field", "mudsetup-field 1\non elements\nbase 0.5\npolygon 9\n-1 -1\n21 -1\n21 21\n");
+    r = Mudsetup("datafile new qrdu --mesh grid.2dm --from-description hand.qrdu.field -o hand.qrdu");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(ReadFile(dir / "hand.qrdu").find("base 0.5; 1 polygon (later over earlier)"), std::string::npos);
+    Write("hand.qrdu.field", "mudsetup-field 1\non elements\nbase 0.5\npolygon -9\n-1 -1\n21 -1\n21 21\n");
+    r = Mudsetup("datafile new qrdu --mesh grid.2dm --from-description hand.qrdu.field "
+                 "--keyword MUD_TRANSPORT_MODULE/BED/ROUGHNESS -o refused.qrdu");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("hand.qrdu.field: polygon 1 has the value -9: "), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "refused.qrdu"));
+    r = Mudsetup("datafile new qrdu --mesh grid.2dm --from-description hand.qrdu.field --base 2 -o x.qrdu");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("do not go with it"), std::string::npos) << r.err;
+}
