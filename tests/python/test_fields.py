@@ -49,3 +49,26 @@ def test_refusals_raise_the_command_lines_message():
         mudsetup.make_field("grid.2dm", points="p.xyz", method="cubic")
     field = mudsetup.make_field("grid.2dm", base=0.5)
     assert list(field.values) == [0.5] * 18
+
+
+def test_a_description_kept_beside_the_field_makes_it_again(cli):
+    grid()
+    pathlib.Path("plane.csv").write_text("x,y,value\n0,0,1\n30,0,61\n0,30,-89\n30,30,-29\n")
+    first = mudsetup.make_field("grid.2dm", on="nodes", base=2, points="plane.csv",
+                                output="first.qrdu", describe=True)
+    # A polygon drawn by hand, as the editor keeps it, over the first field's description.
+    text = pathlib.Path("first.qrdu.field").read_text()
+    assert "points plane.csv" in text
+    pathlib.Path("hand.qrdu.field").write_text(text + "polygon 7\n-1 -1\n11 -1\n11 11\n-1 11\n")
+    again = mudsetup.make_field("grid.2dm", description="hand.qrdu.field", output="hand.qrdu")
+    inside = np.array([x <= 10 and y <= 10 for y in range(0, 40, 10) for x in range(0, 40, 10)])
+    np.testing.assert_allclose(again.values, np.where(inside, 7.0, first.values))
+    assert again.on == "nodes"
+    status, _, err = cli("datafile", "new", "qrdu", "--mesh", "grid.2dm",
+                         "--from-description", "hand.qrdu.field", "-o", "cli.qrdu")
+    assert status == 0, err
+    assert pathlib.Path("cli.qrdu").read_text() == pathlib.Path("hand.qrdu").read_text()
+    with pytest.raises(ValueError, match="do not go with it"):
+        mudsetup.make_field("grid.2dm", description="hand.qrdu.field", points="plane.csv")
+    with pytest.raises(mudsetup.FileError):
+        mudsetup.make_field("grid.2dm", description="missing.qrdu.field")

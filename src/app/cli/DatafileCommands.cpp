@@ -334,14 +334,8 @@ int NewField(const NewOptions& o) {
         std::string error;
         if (!fields::ReadDescription(o.fromDescription, &described, &error))
             return Fail(error);
-        const std::string folder =
-            std::filesystem::absolute(o.fromDescription).parent_path().string();
-        f.location = described.location;
-        f.base = described.base;
-        f.method = described.method;
-        f.outside = described.outside;
-        f.points = fields::ResolveInFolder(described.points, folder);
-        f.valueField = described.valueField;
+        fields::ApplyDescription(
+            described, std::filesystem::absolute(o.fromDescription).parent_path().string(), &f);
     }
     f.crs = o.crs;
     f.projection = o.projection;
@@ -373,22 +367,9 @@ int NewField(const NewOptions& o) {
         return Fail("--describe writes beside the file: give -o FILE");
     fields::FieldResult field;
     std::string error;
-    if (!fields::MakeField(f, &field, &error))
+    if (!fields::MakeField(f, &field, &error) ||
+        !fields::PaintDescribed(described, f, o.fromDescription, &field, &error))
         return Fail(error);
-    // A description's polygons are its own (drawn in the editor), painted over the rest.
-    if (!described.polygons.empty()) {
-        for (std::size_t i = 0; f.check && i < described.polygons.size(); ++i)
-            if (const std::string why = f.check(described.polygons[i].value); !why.empty())
-                return Fail(o.fromDescription + ": polygon " + std::to_string(i + 1) +
-                            " has the value " + gis::NumberText(described.polygons[i].value) +
-                            ": " + why);
-        fields::Paint(*field.mesh, nullptr, f.location, described.polygons, &field.values);
-        const std::size_t n = described.polygons.size();
-        field.title += "; " + std::to_string(n) + (n == 1 ? " polygon" : " polygons") +
-                       " (later over earlier)";
-        field.polygons.insert(field.polygons.end(), described.polygons.begin(),
-                              described.polygons.end());
-    }
     datafile::Header h = fields::FieldHeader(field, f.location, item, start);
     if (!o.title.empty())
         h.title = o.title;
@@ -400,20 +381,12 @@ int NewField(const NewOptions& o) {
     }
     if (!datafile::WriteDataFile(o.output, h, field.values, &error))
         return Fail(error);
-    if (o.describe) {
-        const std::string folder = std::filesystem::absolute(o.output).parent_path().string();
-        fields::FieldDescription d;
-        d.location = f.location;
-        d.base = f.base;
-        d.method = f.method;
-        d.outside = f.outside;
-        d.points = fields::RelativeToFolder(f.points, folder);
-        if (!d.points.empty())
-            d.valueField = f.valueField;
-        d.polygons = field.polygons;
-        if (!fields::WriteDescription(fields::DescriptionPath(o.output), d, &error))
-            return Fail(error);
-    }
+    if (o.describe &&
+        !fields::WriteDescription(
+            fields::DescriptionPath(o.output),
+            fields::Describe(f, field, std::filesystem::absolute(o.output).parent_path().string()),
+            &error))
+        return Fail(error);
     return kExitOk;
 }
 

@@ -4,12 +4,14 @@
 
 #include "datafile/DataFile.h"
 #include "fem/UnitUtil.h"
+#include "fields/FieldDescription.h"
 #include "fields/FieldMaker.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
 namespace mudpy {
@@ -27,7 +29,7 @@ Field MakeField(const PathLike& mesh, const std::string& on, double base,
                 const std::string& valueField, const std::string& method,
                 const std::string& outside, const std::string& crs, const std::string& projection,
                 const std::string& keyword, const std::optional<PathLike>& output,
-                const std::string& item) {
+                const std::string& item, bool describe, const std::optional<PathLike>& description) {
     fields::FieldOptions o;
     o.mesh = mesh.path;
     if (!fields::ParseLocation(on, &o.location))
@@ -40,6 +42,19 @@ Field MakeField(const PathLike& mesh, const std::string& on, double base,
     o.polygons = polygons ? polygons->path : "";
     o.points = points ? points->path : "";
     o.valueField = valueField;
+    fields::FieldDescription described;
+    if (description) {
+        if (polygons || points)
+            throw py::value_error("description gives the points and polygons: polygons= and "
+                                  "points= do not go with it");
+        std::string error;
+        if (!fields::ReadDescription(description->path, &described, &error))
+            Raise(error, description->path, 0, 0, true);
+        fields::ApplyDescription(
+            described, std::filesystem::absolute(description->path).parent_path().string(), &o);
+    }
+    if (describe && !output)
+        throw py::value_error("describe=True writes beside the file: give output=");
     o.crs = crs;
     o.projection = projection;
     long unitType = 999;
@@ -54,7 +69,8 @@ Field MakeField(const PathLike& mesh, const std::string& on, double base,
     std::string error;
     {
         py::gil_scoped_release release;
-        if (!fields::MakeField(o, &result, &error))
+        if (!fields::MakeField(o, &result, &error) ||
+            !fields::PaintDescribed(described, o, description ? description->path : "", &result, &error))
             error = error.empty() ? "the field could not be made" : error;
         else
             error.clear();
@@ -67,11 +83,15 @@ Field MakeField(const PathLike& mesh, const std::string& on, double base,
         const datafile::Header h = fields::FieldHeader(result, o.location, it, 0);
         if (!datafile::WriteDataFile(output->path, h, result.values, &error))
             Raise(error, output->path, 0, 0, true);
+        const std::string folder = std::filesystem::absolute(output->path).parent_path().string();
+        if (describe && !fields::WriteDescription(fields::DescriptionPath(output->path),
+                                                  fields::Describe(o, result, folder), &error))
+            Raise(error, fields::DescriptionPath(output->path), 0, 0, true);
     }
     Field f;
     f.values = py::array_t<double>(static_cast<py::ssize_t>(result.values.size()));
     std::copy(result.values.begin(), result.values.end(), f.values.mutable_data());
-    f.on = on;
+    f.on = o.location == fields::Location::Nodes ? "nodes" : "elements";
     f.title = result.title;
     f.notes = result.notes;
     return f;
@@ -95,7 +115,8 @@ void BindFields(py::module_& m) {
           py::arg("base") = 0.0, py::arg("polygons") = py::none(), py::arg("points") = py::none(),
           py::arg("value_field") = "", py::arg("method") = "linear", py::arg("outside") = "nearest",
           py::arg("crs") = "", py::arg("projection") = "", py::arg("keyword") = "",
-          py::arg("output") = py::none(), py::arg("item") = "field",
+          py::arg("output") = py::none(), py::arg("item") = "field", py::arg("describe") = false,
+          py::arg("description") = py::none(),
           "A field on the mesh's nodes or elements (an element takes the value at its centre): "
           "the base value, then the points (.xyz, .csv or .txt of x, y, value, or a GIS point "
           "layer 'FILE:LAYER') interpolated, then the polygons of a GIS layer painted, later "
@@ -105,7 +126,10 @@ void BindFields(py::module_& m) {
           "none; projection: the mesh's where its file states none. keyword: a keyword path "
           "(or a section whose constant_value is meant) whose declaration every value must "
           "meet and whose unit type the file's item takes. output: the .qrdu file to write "
-          "atomically, one time step, item named item. Raises mudsetup.Error as the command "
+          "atomically, one time step, item named item. describe: also write what made the field "
+          "beside output (OUTPUT.field), as the editor does; description: a FIELD.qrdu.field to "
+          "make the field from (its base, points and polygons; on, base and method are then "
+          "taken from it). Raises mudsetup.Error as the command "
           "line reports.");
 }
 
