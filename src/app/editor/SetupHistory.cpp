@@ -741,6 +741,10 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
         CollapseIfLarge();
         return;
     }
+    // A grid says that rows were renumbered after it recorded their insert: nothing moved.
+    if (hint == kHintItemsReordered && !told && m_doc->ShapeChanges() == m_shape && pending->told.empty() &&
+        !m_sinceBase.empty() && m_sinceBase.back().count)
+        return;
     if (edited && !(hint & kShapeHints) && !told && m_doc->ShapeChanges() == m_shape)
         for (size_t i = 0; i < m_inner.size(); ++i) {
             const std::shared_ptr<const NodeText> before = m_inner[i];

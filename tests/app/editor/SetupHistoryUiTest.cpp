@@ -567,6 +567,12 @@ TEST_F(SetupHistoryTest, RowsAddedOrDeletedKeepWhatTheyChangeAndUndoToTheExactTe
     ASSERT_EQ(boundaries->GetItemCount(), 999);
     states.push_back(Text());
     EXPECT_LT(m_window->History().MemoryBytes() - kept, whole / 10);
+    // A grid's insert at the top, renumbered after it is recorded: one step.
+    boundaries->Insert(1, 1);
+    m_window->UpdateDoc(Form(), kHintItemsAdded);
+    m_window->UpdateDoc(Form(), kHintItemsReordered);
+    states.push_back(Text());
+    ASSERT_EQ(Stack()->count(), static_cast<int>(states.size()) - 1);
 
     ClickOnRow("HYDRODYNAMIC_SOURCES", 0, "Add");
     ASSERT_EQ(sources->GetItemCount(), 101);
