@@ -34,8 +34,8 @@ public:
     virtual void AboutToInsert(CZoSEKivListBaseInterface* list, int index, int count) = 0;
     static inline CZoChangeWatch* s_watch = nullptr;
     // Above 0 while lists repeat the change of a list they are synchronised with: undoing
-    // that list's change undoes theirs.
-    static inline int s_following = 0;
+    // that list's change undoes theirs. Per thread: another setup may be loading meanwhile.
+    static inline thread_local int s_following = 0;
 };
 
 // Marks the changes made while it lives as copies of another list's.
