@@ -133,6 +133,24 @@ void MeasureUndo(CEditorWindow& window, const char* name) {
              Measure(window, 4, [&](int i) { model->NumberOfFractions(i % 2 ? 8 : 7); }, downUp, true));
     PrintRow(name, "layers 12 -> 11 -> 12", bytes,
              Measure(window, 4, [&](int i) { model->NumberOfLayers(i % 2 ? 12 : 11); }, downUp, true));
+    // Rows as the list pages add and delete them: a boundary drives its items in every
+    // per-boundary list, a source those of the sources' lists.
+    auto added = [](int) { return kHintItemsAdded; };
+    auto deleted = [](int) { return kHintItemsDeleted; };
+    if (window.SelectPath("DOMAIN/BOUNDARY_NAMES")) {
+        CBoundaryNamesKiv* names = window.Document().GetBoundaryNames();
+        PrintRow(name, "add boundary", bytes, Measure(window, 10, [&](int) { names->Append(); }, added, true));
+        PrintRow(name, "delete boundary", bytes, Measure(window, 10, [&](int) {
+                     names->Delete(std::max(names->GetItemCount() / 2, 1), 1);
+                 }, deleted, true));
+    }
+    if (window.SelectPath("HYDRODYNAMIC_SOURCES")) {
+        CHDSourcesKiv* sources = window.Document().GetSources();
+        PrintRow(name, "add source", bytes, Measure(window, 10, [&](int) { sources->Append(); }, added, true));
+        PrintRow(name, "delete source", bytes, Measure(window, 10, [&](int) {
+                     sources->Delete(std::max(sources->GetItemCount() / 2, 1), 1);
+                 }, deleted, true));
+    }
     window.SelectPath("SIMULATION_PERIOD");
     // From an empty history, so that the figure is what 100 value edits keep.
     window.History().Start(&window.Document());

@@ -43,13 +43,30 @@ struct CSetupHistory::CountChange {
     struct Told {
         std::vector<int> place;
         bool removed;
+        // The node's section name as it was (see LoadInto).
+        CString name;
     };
     std::vector<Told> told;
+    // Items added to or taken from a list by itself (not as the copy of another list's
+    // change), in order; told[from] on are the texts told while it was made, up to the next.
+    // Undone backwards, each is undone before its texts are read back.
+    struct Rows {
+        std::vector<int> list;
+        int index;
+        int count;
+        bool insert;
+        size_t from;
+        // The lists that repeated an insert, for the new items' texts.
+        std::vector<std::vector<int>> copies;
+    };
+    std::vector<Rows> rows;
     // Their texts before, each in a section of its own, in the same order: one text written
     // and read for thousands of items rather than one each.
     std::string before;
-    // The nodes it changed (not removed), with their texts after.
+    // The nodes it changed (not removed) and the items it added, with their texts after.
     std::vector<NodeText> after;
+    // The section names of the first of them, items added (see LoadInto).
+    std::vector<CString> afterNames;
     size_t bytes = 0;
 };
 
@@ -61,6 +78,7 @@ struct CSetupHistory::Pending {
     // A node whose place could not be found: the change is kept as a whole text instead.
     bool broken = false;
     std::vector<CountChange::Told> told;
+    std::vector<CountChange::Rows> rows;
     std::unique_ptr<paramfile::Document> texts;
     std::unique_ptr<paramfile::Builder> builder;
     std::unordered_set<const CZoSEKivBase*> changed;
@@ -73,6 +91,9 @@ public:
     explicit Watcher(CSetupHistory* history) : m_history(history) {}
     void AboutToRemove(CZoSEKivListBaseInterface* list, int index) override { m_history->AboutToRemove(list, index); }
     void AboutToChange(CZoSEKivBase* node) override { m_history->AboutToChange(node); }
+    void AboutToInsert(CZoSEKivListBaseInterface* list, int index, int count) override {
+        m_history->AboutToInsert(list, index, count);
+    }
     // A listener about to hear a message: the lists that only follow a count tell each item
     // they remove; any other listener may change anything of its own.
     static void Notified(CFemListener* listener) {
@@ -418,7 +439,7 @@ void CSetupHistory::Capture(CZoSEKivBase* node, std::vector<int> place, bool rem
     kivEndSection(p.builder.get());
     kivSetWriteCheck(check);
     --m_quiet;
-    p.told.push_back({std::move(place), removed});
+    p.told.push_back({std::move(place), removed, node->GetSectionNamePattern()});
 }
 
 void CSetupHistory::AboutToRemove(CZoSEKivBase* list, int index) {
@@ -432,8 +453,29 @@ void CSetupHistory::AboutToRemove(CZoSEKivBase* list, int index) {
         m_pending->broken = true;
         return;
     }
+    if (!m_pending->counts && CZoChangeWatch::s_following == 0)
+        m_pending->rows.push_back({place, index, 1, false, m_pending->told.size(), {}});
+    else if (!m_pending->counts && m_pending->rows.empty())
+        m_pending->broken = true;  // a copy whose list's own change was not told
     place.push_back(OrdinaryChildren(items) + index - 1);
     Capture(item, std::move(place), true);
+}
+
+void CSetupHistory::AboutToInsert(CZoSEKivBase* list, int index, int count) {
+    // A count change makes its items again from the counts alone.
+    if (!m_doc || list->GetRoot() != m_doc || m_quiet > 0 || m_pending->broken || m_pending->counts)
+        return;
+    // A list not in the tree yet belongs to an item being made, which comes with its items.
+    std::vector<int> place = list == m_doc ? std::vector<int>{} : FastPlace(list);
+    if (place.empty() && list != m_doc)
+        return;
+    auto& rows = m_pending->rows;
+    if (CZoChangeWatch::s_following == 0)
+        rows.push_back({std::move(place), index, count, true, m_pending->told.size(), {}});
+    else if (!rows.empty() && rows.back().insert)
+        rows.back().copies.push_back(std::move(place));
+    else
+        m_pending->broken = true;
 }
 
 void CSetupHistory::AboutToChange(CZoSEKivBase* node) {
@@ -466,6 +508,8 @@ void CSetupHistory::ApplyCount(const CountChange& change, bool forward) {
         model->NumberOfLayers(change.layers[i]);
     if (model->NumberOfFractions() != change.fractions[i])
         model->NumberOfFractions(change.fractions[i]);
+    if (!change.rows.empty())
+        return ApplyRows(change, forward);
     if (forward) {
         for (const NodeText& t : change.after)
             if (CZoSEKivBase* node = FastNodeAt(t.place))
@@ -487,6 +531,132 @@ void CSetupHistory::ApplyCount(const CountChange& change, bool forward) {
     for (size_t i = texts.size(); i-- > 0;)
         if (CZoSEKivBase* node = FastNodeAt(change.told[i].place))
             node->Load(const_cast<paramfile::Section*>(texts[i]));
+}
+
+namespace {
+
+CZoSEKivListBaseInterface* AsList(CZoSEKivBase* node) { return dynamic_cast<CZoSEKivListBaseInterface*>(node); }
+
+// An item deleted at index comes back there; past the last, as the list grows.
+void InsertAt(CZoSEKivListBaseInterface* list, int index, int count) {
+    if (index > list->GetItemCount()) {
+        list->SetItemCount(list->GetItemCount() + count, 1);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        list->Insert(index, 1);
+}
+
+// A node's text read back into it. An item named after another node when written (a
+// boundary's conditions take their boundary's name) is not named yet when made again: it
+// takes the name it had.
+void LoadInto(CZoSEKivBase* node, const CString& name, const paramfile::Section& holder) {
+    if (!name.empty() && node->GetSectionNamePattern() != name)
+        node->SetSectionName(name);
+    node->Load(const_cast<paramfile::Section*>(&holder));
+}
+
+}  // namespace
+
+void CSetupHistory::AddedTexts(CountChange& change) {
+    using Rows = CountChange::Rows;
+    for (size_t k = 0; k < change.rows.size(); ++k) {
+        const Rows& added = change.rows[k];
+        if (!added.insert)
+            continue;
+        // Where the items stand after the rest of the step.
+        std::vector<int> at;
+        for (int i = 0; i < added.count; ++i)
+            at.push_back(added.index + i);
+        for (size_t j = k + 1; j < change.rows.size(); ++j) {
+            const Rows& later = change.rows[j];
+            if (later.list != added.list)
+                continue;
+            std::vector<int> moved;
+            for (int p : at) {
+                if (later.insert)
+                    moved.push_back(later.index <= p ? p + later.count : p);
+                else if (later.index != p)
+                    moved.push_back(later.index < p ? p - 1 : p);
+            }
+            at = std::move(moved);
+        }
+        std::vector<const std::vector<int>*> lists{&added.list};
+        for (const auto& c : added.copies)
+            lists.push_back(&c);
+        for (const std::vector<int>* place : lists) {
+            CZoSEKivListBaseInterface* list = AsList(FastNodeAt(*place));
+            if (!list)
+                continue;
+            for (int p : at) {
+                CZoSEKivBase* item = list->GetItemNode(p);
+                if (!item)
+                    continue;
+                NodeText t{*place, CSetupDocument::NodeText(item)};
+                t.place.push_back(OrdinaryChildren(list) + p - 1);
+                t.text.shrink_to_fit();
+                change.bytes += t.text.capacity() + t.place.capacity() * sizeof(int) + sizeof(NodeText);
+                change.afterNames.resize(change.after.size());
+                change.afterNames.push_back(item->GetSectionNamePattern());
+                change.after.push_back(std::move(t));
+            }
+        }
+    }
+}
+
+void CSetupHistory::ApplyRows(const CountChange& change, bool forward) {
+    if (forward) {
+        for (const CountChange::Rows& r : change.rows) {
+            CZoSEKivListBaseInterface* list = AsList(FastNodeAt(r.list));
+            if (!list)
+                continue;
+            if (r.insert)
+                InsertAt(list, r.index, r.count);
+            else
+                list->Delete(r.index, 1);
+        }
+        for (size_t i = 0; i < change.after.size(); ++i) {
+            CZoSEKivBase* node = FastNodeAt(change.after[i].place);
+            const paramfile::ParseResult parsed = paramfile::ParseText(change.after[i].text, {});
+            if (node && parsed.document)
+                LoadInto(node, i < change.afterNames.size() ? change.afterNames[i] : CString(), parsed.document->Root());
+        }
+        return;
+    }
+    std::unique_ptr<paramfile::Document> document;
+    std::vector<const paramfile::Section*> texts;
+    if (!change.told.empty()) {
+        paramfile::ParseResult parsed = paramfile::ParseText(change.before, {});
+        if (!parsed.document)
+            return;
+        document = std::move(parsed.document);
+        const paramfile::Section& root = document->Root();
+        for (int e = 0; e < root.EntryCount(); ++e)
+            if (root.EntryIsSection(e))
+                texts.push_back(&root.SectionAt(e));
+        if (texts.size() != change.told.size())
+            return;
+    }
+    auto readBack = [&](size_t from, size_t to) {
+        for (size_t i = to; i-- > from;)
+            if (CZoSEKivBase* node = FastNodeAt(change.told[i].place))
+                LoadInto(node, change.told[i].name, *texts[i]);
+    };
+    size_t to = texts.size();
+    for (size_t k = change.rows.size(); k-- > 0;) {
+        const CountChange::Rows& r = change.rows[k];
+        if (CZoSEKivListBaseInterface* list = AsList(FastNodeAt(r.list))) {
+            if (r.insert) {
+                for (int i = 0; i < r.count; ++i)
+                    list->Delete(r.index, 1);
+            } else {
+                InsertAt(list, r.index, 1);
+            }
+        }
+        readBack(r.from, to);
+        to = r.from;
+    }
+    readBack(0, to);
 }
 
 void CSetupHistory::ReplayAll(const std::vector<ReplayEntry>& replay) {
@@ -522,15 +692,20 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
     if (!named.empty() && !(edited && IsLarge(edited)))
         named.clear();
     // A new number of fractions or layers: the counts and what the nodes said it replaced.
-    if (CParameterSelectionKiv* model = ModelDefinition(m_doc);
-        model && pending->counts && !pending->broken && (hint & (kHintItemsAdded | kHintItemsDeleted)) &&
-        (model->NumberOfFractions() != pending->fractions || model->NumberOfLayers() != pending->layers)) {
+    // Items added or deleted: where, and what the nodes said they removed. Both at once are
+    // kept as a whole text.
+    CParameterSelectionKiv* model = ModelDefinition(m_doc);
+    const bool counted = model && pending->counts && pending->rows.empty() && (hint & (kHintItemsAdded | kHintItemsDeleted)) &&
+                         (model->NumberOfFractions() != pending->fractions || model->NumberOfLayers() != pending->layers);
+    const bool rows = model && !pending->counts && !pending->rows.empty() && (hint & (kHintItemsAdded | kHintItemsDeleted));
+    if ((counted || rows) && !pending->broken) {
         auto count = std::make_shared<CountChange>();
-        count->fractions[0] = pending->fractions;
+        count->fractions[0] = counted ? pending->fractions : model->NumberOfFractions();
         count->fractions[1] = model->NumberOfFractions();
-        count->layers[0] = pending->layers;
+        count->layers[0] = counted ? pending->layers : model->NumberOfLayers();
         count->layers[1] = model->NumberOfLayers();
         count->told = std::move(pending->told);
+        count->rows = std::move(pending->rows);
         if (pending->texts) {
             count->before = paramfile::WriteText(*pending->texts);
             count->before.shrink_to_fit();
@@ -547,6 +722,12 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
                 count->after.push_back({b.place, std::move(text)});
             }
         }
+        AddedTexts(*count);
+        for (const CountChange::Rows& r : count->rows) {
+            count->bytes += sizeof(r) + r.list.capacity() * sizeof(int);
+            for (const auto& c : r.copies)
+                count->bytes += sizeof(c) + c.capacity() * sizeof(int);
+        }
         auto change = std::make_shared<Change>();
         change->count = count;
         m_sinceBase.push_back({nullptr, count, true});
@@ -560,6 +741,10 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
         CollapseIfLarge();
         return;
     }
+    // A grid says that rows were renumbered after it recorded their insert: nothing moved.
+    if (hint == kHintItemsReordered && !told && m_doc->ShapeChanges() == m_shape && pending->told.empty() &&
+        !m_sinceBase.empty() && m_sinceBase.back().count)
+        return;
     if (edited && !(hint & kShapeHints) && !told && m_doc->ShapeChanges() == m_shape)
         for (size_t i = 0; i < m_inner.size(); ++i) {
             const std::shared_ptr<const NodeText> before = m_inner[i];

@@ -5,7 +5,8 @@
 // tree (counts, rows) or comes from elsewhere keeps the whole text after it, and the state
 // before it as the last whole text plus the node edits made since. A new number of fractions
 // or layers keeps the counts and the texts of what it removed or changed, told by the nodes
-// before they change (CZoChangeWatch). The history is bounded
+// before they change (CZoChangeWatch); items added or deleted keep their places and the texts
+// of those deleted (and of those added, after). The history is bounded
 // by memory, oldest steps dropped first. A setup just read writes no text until an edit
 // needs one: the state as read is read again from the file's document instead.
 #pragma once
@@ -86,6 +87,10 @@ private:
     struct Pending;
     void AboutToRemove(CZoSEKivBase* list, int index);
     void AboutToChange(CZoSEKivBase* node);
+    void AboutToInsert(CZoSEKivBase* list, int index, int count);
+    void ApplyRows(const CountChange& change, bool forward);
+    // The texts of the items a step added, at their places after it.
+    void AddedTexts(CountChange& change);
     void Capture(CZoSEKivBase* node, std::vector<int> place, bool removed);
     std::vector<int> FastPlace(const CZoSEKivBase* node);
     CZoSEKivBase* FastNodeAt(const std::vector<int>& place);

@@ -30,7 +30,20 @@ public:
     virtual ~CZoChangeWatch() = default;
     virtual void AboutToRemove(CZoSEKivListBaseInterface* list, int index) = 0;
     virtual void AboutToChange(CZoSEKivBase* node) = 0;
+    // count new items about to stand from index (1-based; one past the last for appending).
+    virtual void AboutToInsert(CZoSEKivListBaseInterface* list, int index, int count) = 0;
     static inline CZoChangeWatch* s_watch = nullptr;
+    // Above 0 while lists repeat the change of a list they are synchronised with: undoing
+    // that list's change undoes theirs. Per thread: another setup may be loading meanwhile.
+    static inline thread_local int s_following = 0;
+};
+
+// Marks the changes made while it lives as copies of another list's.
+struct CZoFollowing {
+    CZoFollowing() { ++CZoChangeWatch::s_following; }
+    ~CZoFollowing() { --CZoChangeWatch::s_following; }
+    CZoFollowing(const CZoFollowing&) = delete;
+    CZoFollowing& operator=(const CZoFollowing&) = delete;
 };
 
 class CZoSEKivListBaseInterface : public CZoSEKivBase {
@@ -101,6 +114,9 @@ public:
             DiscardItem(last);
         }
         const bool grows = m_items.size() < target;
+        if (grows && CZoChangeWatch::s_watch)
+            CZoChangeWatch::s_watch->AboutToInsert(this, static_cast<int>(m_items.size()) + 1,
+                                                   static_cast<int>(target - m_items.size()));
         while (m_items.size() < target) {
             m_items.push_back(Create());
             m_items.back()->m_positionHint = static_cast<int>(m_items.size());
@@ -108,6 +124,7 @@ public:
         // The new items count as edited like the rest; once for all of them keeps it linear.
         if (grows && GetHasBeenTouched())
             TouchAllChildren();
+        const CZoFollowing following;
         for (const NodeInListOfSyncedLists& r : SyncedCopy())
             r.list->SetItemCount(count, r.level);
     }
@@ -126,6 +143,7 @@ public:
             this->TellShapeChanged();
             delete item;
         }
+        const CZoFollowing following;
         for (const NodeInListOfSyncedLists& r : SyncedCopy())
             r.list->Delete(index, r.level);
     }
@@ -138,6 +156,8 @@ public:
         if (index >= 1 && index <= static_cast<int>(m_items.size())) {
             // Create() may look at the list (titles numbered from the count), so the item is
             // made before it is placed.
+            if (CZoChangeWatch::s_watch)
+                CZoChangeWatch::s_watch->AboutToInsert(this, index, 1);
             T* item = Create();
             m_items.insert(m_items.begin() + (index - 1), item);
             m_numberingDirty = true;
@@ -145,6 +165,7 @@ public:
             if (GetHasBeenTouched())
                 TouchAllChildren();
         }
+        const CZoFollowing following;
         for (const NodeInListOfSyncedLists& r : SyncedCopy())
             r.list->Insert(index, r.level);
     }

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -92,6 +93,18 @@ protected:
         auto* edit = uitest::Child<QLineEdit>(Form(), field);
         edit->setFocus();
         uitest::Enter(edit, n);
+    }
+
+    // A button of a list page (Add, Insert, Delete) with row selected (0: none).
+    void ClickOnRow(const char* path, int row, const QString& button) {
+        ASSERT_TRUE(m_window->SelectPath(path));
+        auto* table = Form()->findChild<QTableWidget*>();
+        ASSERT_TRUE(table);
+        table->setCurrentCell(row - 1, 0);
+        for (QPushButton* b : Form()->findChildren<QPushButton*>())
+            if (b->text() == button)
+                return b->click();
+        FAIL() << button.toStdString();
     }
 
     QTemporaryDir m_dir;
@@ -506,6 +519,89 @@ TEST_F(SetupHistoryTest, CountChangesKeepWhatTheyRemoveAndUndoToTheExactText) {
     EXPECT_TRUE(testsupport::SameText(Text(), states[states.size() - 10]));
     m_window->Redo();
     m_window->Redo();
+    m_window->Redo();
+    m_window->Redo();
+    EXPECT_TRUE(testsupport::SameText(Text(), branched));
+}
+
+TEST_F(SetupHistoryTest, RowsAddedOrDeletedKeepWhatTheyChangeAndUndoToTheExactText) {
+    std::vector<std::string> states{Text()};
+    const size_t whole = states.back().size();
+    CBoundaryNamesKiv* boundaries = m_window->Document().GetBoundaryNames();
+    CHDSourcesKiv* sources = m_window->Document().GetSources();
+    // A value of the boundary about to go, which its undo must bring back.
+    ASSERT_TRUE(m_window->SelectPath("MUD_TRANSPORT_MODULE/BOUNDARY_CONDITIONS"));
+    CZoSEKivBase* conditions = m_window->CurrentNode();
+    auto* value = dynamic_cast<CBoundaryConditionsComponentItemKiv*>(conditions->GetChild(499)->GetChild(1));
+    ASSERT_TRUE(value);
+    ZoAboutToEdit(conditions->GetChild(499));
+    value->Constant(6.25);
+    m_window->UpdateDoc(Form(), kHintValueChanged);
+    states.push_back(Text());
+    const size_t kept = m_window->History().MemoryBytes();
+
+    ClickOnRow("DOMAIN/BOUNDARY_NAMES", 500, "Delete");
+    ASSERT_EQ(boundaries->GetItemCount(), 999);
+    states.push_back(Text());
+    EXPECT_TRUE(m_window->History().IsWholeStep(Stack()->index() - 1));
+    // The boundary's own texts, not the setup's.
+    EXPECT_LT(m_window->History().MemoryBytes() - kept, whole / 50);
+    ClickOnRow("DOMAIN/BOUNDARY_NAMES", 1, "Insert");
+    states.push_back(Text());
+    ClickOnRow("DOMAIN/BOUNDARY_NAMES", 1, "Delete");
+    states.push_back(Text());
+    ClickOnRow("DOMAIN/BOUNDARY_NAMES", 999, "Delete");
+    states.push_back(Text());
+    ClickOnRow("DOMAIN/BOUNDARY_NAMES", 0, "Add");
+    ASSERT_EQ(boundaries->GetItemCount(), 999);
+    states.push_back(Text());
+    // Several rows at once, as a grid deletes and inserts a selection.
+    for (int i = 0; i < 3; ++i)
+        boundaries->Delete(10, 1);
+    m_window->UpdateDoc(Form(), kHintItemsDeleted);
+    states.push_back(Text());
+    for (int i = 0; i < 2; ++i)
+        boundaries->Insert(2, 1);
+    boundaries->Append();
+    m_window->UpdateDoc(Form(), kHintItemsAdded);
+    ASSERT_EQ(boundaries->GetItemCount(), 999);
+    states.push_back(Text());
+    EXPECT_LT(m_window->History().MemoryBytes() - kept, whole / 10);
+    // A grid's insert at the top, renumbered after it is recorded: one step.
+    boundaries->Insert(1, 1);
+    m_window->UpdateDoc(Form(), kHintItemsAdded);
+    m_window->UpdateDoc(Form(), kHintItemsReordered);
+    states.push_back(Text());
+    ASSERT_EQ(Stack()->count(), static_cast<int>(states.size()) - 1);
+
+    ClickOnRow("HYDRODYNAMIC_SOURCES", 0, "Add");
+    ASSERT_EQ(sources->GetItemCount(), 101);
+    states.push_back(Text());
+    ClickOnRow("HYDRODYNAMIC_SOURCES", 1, "Delete");
+    states.push_back(Text());
+    ClickOnRow("HYDRODYNAMIC_SOURCES", 50, "Insert");
+    states.push_back(Text());
+    ClickOnRow("HYDRODYNAMIC_SOURCES", 101, "Delete");
+    ASSERT_EQ(sources->GetItemCount(), 100);
+    states.push_back(Text());
+    for (int i = 0; i < 2; ++i)
+        sources->Delete(99, 1);
+    m_window->UpdateDoc(Form(), kHintItemsDeleted);
+    states.push_back(Text());
+    ASSERT_EQ(Stack()->count(), static_cast<int>(states.size()) - 1);
+    EXPECT_LT(m_window->History().MemoryBytes() - kept, whole / 10);
+
+    ASSERT_NO_FATAL_FAILURE(UndoAndRedoThrough(states));
+    // Back into the middle, a row deleted there, and out again.
+    for (int i = 0; i < 6; ++i)
+        m_window->Undo();
+    ASSERT_TRUE(testsupport::SameText(Text(), states[states.size() - 7]));
+    ClickOnRow("DOMAIN/BOUNDARY_NAMES", 3, "Delete");
+    const std::string branched = Text();
+    m_window->Undo();
+    EXPECT_TRUE(testsupport::SameText(Text(), states[states.size() - 7]));
+    m_window->Undo();
+    EXPECT_TRUE(testsupport::SameText(Text(), states[states.size() - 8]));
     m_window->Redo();
     m_window->Redo();
     EXPECT_TRUE(testsupport::SameText(Text(), branched));
