@@ -3,7 +3,6 @@
 // text file of our own, described in docs/fields.md.
 #pragma once
 
-#include "FieldMaker.h"
 #include "MeshField.h"
 
 #include <string>
@@ -34,17 +33,6 @@ bool ParseDescription(std::string_view text, const std::string& name, FieldDescr
 // Through the file guards; false with "path: why" when it cannot be read or parsed.
 bool ReadDescription(const std::string& path, FieldDescription* d, std::string* error);
 bool WriteDescription(const std::string& path, const FieldDescription& d, std::string* error);
-
-// The options that make a description's field (its points named from folder), with
-// FieldOptions' other members (mesh, crs, check) left to the caller; its own polygons are
-// painted by PaintDescribed once the rest is made.
-void ApplyDescription(const FieldDescription& d, const std::string& folder, FieldOptions* o);
-// Paints d's polygons over the field made with o, after o.check has taken each polygon's
-// value; name: how d is called in the error ("FIELD.qrdu.field: polygon 2 has ...").
-bool PaintDescribed(const FieldDescription& d, const FieldOptions& o, const std::string& name,
-                    FieldResult* field, std::string* error);
-// What made the field, to keep beside it in folder: o's values and the polygons it took.
-FieldDescription Describe(const FieldOptions& o, const FieldResult& field, const std::string& folder);
 
 // The points' file as a description names it, and back: a file in folder (or below it) by
 // its relative name, any other by its absolute one.

@@ -302,4 +302,45 @@ bool DeclaredCheck(const std::string& path, std::function<std::string(double)>* 
     return true;
 }
 
+void ApplyDescription(const FieldDescription& d, const std::string& folder, FieldOptions* o) {
+    o->location = d.location;
+    o->base = d.base;
+    o->method = d.method;
+    o->outside = d.outside;
+    o->points = ResolveInFolder(d.points, folder);
+    o->valueField = d.valueField;
+    o->polygons.clear();
+}
+
+bool PaintDescribed(const FieldDescription& d, const FieldOptions& o, const std::string& name,
+                    FieldResult* field, std::string* error) {
+    if (d.polygons.empty())
+        return true;
+    for (std::size_t i = 0; o.check && i < d.polygons.size(); ++i)
+        if (const std::string why = o.check(d.polygons[i].value); !why.empty()) {
+            *error = name + ": polygon " + std::to_string(i + 1) + " has the value " +
+                     Number(d.polygons[i].value) + ": " + why;
+            return false;
+        }
+    Paint(*field->mesh, nullptr, o.location, d.polygons, &field->values);
+    const std::size_t n = d.polygons.size();
+    field->title += "; " + std::to_string(n) + (n == 1 ? " polygon" : " polygons") +
+                    " (later over earlier)";
+    field->polygons.insert(field->polygons.end(), d.polygons.begin(), d.polygons.end());
+    return true;
+}
+
+FieldDescription Describe(const FieldOptions& o, const FieldResult& field, const std::string& folder) {
+    FieldDescription d;
+    d.location = o.location;
+    d.base = o.base;
+    d.method = o.method;
+    d.outside = o.outside;
+    d.points = RelativeToFolder(o.points, folder);
+    if (!d.points.empty())
+        d.valueField = o.valueField;
+    d.polygons = field.polygons;
+    return d;
+}
+
 } // namespace fields

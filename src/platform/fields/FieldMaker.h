@@ -4,6 +4,7 @@
 // anything is computed.
 #pragma once
 
+#include "FieldDescription.h"
 #include "MeshField.h"
 
 #include "datafile/DataFile.h"
@@ -71,5 +72,16 @@ bool ParseOutside(const std::string& word, Outside* outside);
 // varies in the domain, whose constant_value is taken. unitType: the keyword's.
 bool DeclaredCheck(const std::string& path, std::function<std::string(double)>* check,
                    long* unitType, std::string* error);
+
+// The options that make a description's field (its points named from folder), with
+// FieldOptions' other members (mesh, crs, check) left to the caller; its own polygons are
+// painted by PaintDescribed once the rest is made.
+void ApplyDescription(const FieldDescription& d, const std::string& folder, FieldOptions* o);
+// Paints d's polygons over the field made with o, after o.check has taken each polygon's
+// value; name: how d is called in the error ("FIELD.qrdu.field: polygon 2 has ...").
+bool PaintDescribed(const FieldDescription& d, const FieldOptions& o, const std::string& name,
+                    FieldResult* field, std::string* error);
+// What made the field, to keep beside it in folder: o's values and the polygons it took.
+FieldDescription Describe(const FieldOptions& o, const FieldResult& field, const std::string& folder);
 
 } // namespace fields
