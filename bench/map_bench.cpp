@@ -73,6 +73,26 @@ const char* DrawName(const CZoMapView& view) {
     return modes[static_cast<int>(view.LastMeshDraw())];
 }
 
+// One frame drawn first, then a frame per pan (3 px either way) or zoom (by 1.1 and back).
+void TimeMoves(benchmark::State& state, CZoMapView& view, bool zooming) {
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter first(&image);
+        view.Render(first);
+    }
+    const QPointF middle(view.width() / 2.0, view.height() / 2.0);
+    int step = 0;
+    for (auto _ : state) {
+        if (zooming)
+            view.ZoomBy((step++ % 2) ? 1 / 1.1 : 1.1, middle);
+        else
+            view.PanBy(QPointF((step++ % 2) ? 3 : -3, 0));
+        QPainter p(&image);
+        view.Render(p);
+    }
+    state.SetLabel(DrawName(view));
+}
+
 // zoom: the share of the mesh's width in view; zooming: each frame after a zoom step in or
 // out about the middle, instead of a pan.
 void Frame(benchmark::State& state, double zoom, bool background = false, bool zooming = false) {
@@ -98,22 +118,7 @@ void Frame(benchmark::State& state, double zoom, bool background = false, bool z
         view.AddPoint(overlay, i + 1, QString("P%1").arg(i), e.xMin + i * 100, e.yMin + i * 100,
                       "UTM-32");
     view.WaitForMeshPicture();
-    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter warm(&image);
-        view.Render(warm);
-    }
-    const QPointF middle(view.width() / 2.0, view.height() / 2.0);
-    int step = 0;
-    for (auto _ : state) {
-        if (zooming)
-            view.ZoomBy((step++ % 2) ? 1 / 1.1 : 1.1, middle);
-        else
-            view.PanBy(QPointF((step++ % 2) ? 3 : -3, 0));
-        QPainter p(&image);
-        view.Render(p);
-    }
-    state.SetLabel(DrawName(view));
+    TimeMoves(state, view, zooming);
 }
 
 void FullExtent(benchmark::State& s) {
@@ -221,22 +226,7 @@ void MovingANewMesh(benchmark::State& state, bool zooming) {
     view.resize(1200, 800);
     view.SetMesh(Mesh());
     view.FitToMesh();
-    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter first(&image);
-        view.Render(first);
-    }
-    const QPointF middle(view.width() / 2.0, view.height() / 2.0);
-    int step = 0;
-    for (auto _ : state) {
-        if (zooming)
-            view.ZoomBy((step++ % 2) ? 1 / 1.1 : 1.1, middle);
-        else
-            view.PanBy(QPointF((step++ % 2) ? 3 : -3, 0));
-        QPainter p(&image);
-        view.Render(p);
-    }
-    state.SetLabel(DrawName(view));
+    TimeMoves(state, view, zooming);
     view.WaitForMeshPicture();
 }
 void PanANewMesh(benchmark::State& s) {
