@@ -6,6 +6,7 @@
 #include "SetupGenerator.h"
 #include "PreferencesDialog.h"
 #include "SetupHistory.h"
+#include "common/Platform.h"
 #include "core/MudTransportModuleKiv.h"
 #include "core/ParameterSelectionKiv.h"
 #include "fem/BoundaryNamesKiv.h"
@@ -396,6 +397,7 @@ void MeasureOpen(const QString& self, const QString& example) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    GrowHeapsInLargeSteps();  // as the editor does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

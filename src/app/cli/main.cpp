@@ -1,5 +1,6 @@
 // mudsetup: create, validate, reformat and inspect setups and their data without a display.
 #include "Commands.h"
+#include "common/Platform.h"
 
 #include <csignal>
 #include <cstring>
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     // Past a file-size limit a write then fails, and the save cleans up and says so, rather
     // than the process dying silently.
     std::signal(SIGXFSZ, SIG_IGN);
+    GrowHeapsInLargeSteps();
     if (argc == 2 && !std::strcmp(argv[1], "--version")) {
         std::cout << "mudsetup " MUDSETUP_VERSION "\n";
         return cli::FlushStdout() ? cli::kExitOk : cli::kExitError;

@@ -7,6 +7,7 @@
 #include "MapFigureExport.h"
 #include "PreferencesDialog.h"
 #include "ReportFigures.h"
+#include "common/Platform.h"
 #include "fileio/GuardedFile.h"
 #include "host/SetupDocument.h"
 #include "map/ZoMapView.h"
@@ -252,6 +253,7 @@ int ReportFigures(const Options& o) {
 int main(int argc, char** argv) {
     // Past a file-size limit a save then fails with a message instead of killing the editor.
     std::signal(SIGXFSZ, SIG_IGN);
+    GrowHeapsInLargeSteps();
     for (int i = 1; i < argc; ++i)
         if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
             std::fputs(kUsage, stdout);

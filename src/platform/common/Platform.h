@@ -16,3 +16,9 @@ CString FormatStringV(const char* format, va_list args);
 // so a pattern can never be misread as a format string.
 CString ExpandNumberPattern(const CString& pattern, int number);
 bool HasNumberPattern(const CString& pattern);
+
+// Called once at the start of a program that opens setups: a large setup's nodes are
+// millions of small allocations, made on the thread that reads the file, whose heap glibc
+// grows a page at a time, a system call each. Growing it in large steps costs nothing
+// until the pages are used.
+void GrowHeapsInLargeSteps();
