@@ -5,6 +5,7 @@
 #include "HostPage.h"
 #include "setupeditor/ZoSEKivListBase.h"
 #include "widgets/GisImportDialog.h"
+#include "widgets/ZoGridWnd.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -95,13 +96,16 @@ public:
         for (int r = 0; r < count; ++r)
             for (int c = 0; c < m_headers.size(); ++c) {
                 QTableWidgetItem* item = m_table->item(r, c);
-                if (!item) {
+                // A new item is filled before the table takes it: filled after, each of its
+                // values would tell the view of a change, at 10,000 rows a tenth of a second.
+                const bool isNew = !item;
+                if (isNew)
                     item = new QTableWidgetItem;
-                    m_table->setItem(r, c, item);
-                }
                 FillCell(r + 1, c, item);
                 if (c == 0)
                     FixName(item);
+                if (isNew)
+                    m_table->setItem(r, c, item);
             }
         FitColumns();
         EnableButtons();
@@ -168,6 +172,11 @@ public:
     }
 
 protected:
+    // Unlike a value, new flags always tell the view of a change, even the same ones.
+    static void SetFlags(QTableWidgetItem* item, Qt::ItemFlags flags) {
+        if (item->flags() != flags)
+            item->setFlags(flags);
+    }
     virtual QString GroupTitle() const = 0;
     // The narrowest a column of numbers is shown, whatever it holds.
     virtual int ColumnWidth(int column) const = 0;
@@ -238,16 +247,29 @@ private:
         const int slack = 2 * (st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + 1) + 8;
         const int check = st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_table) +
                           st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, m_table);
+        // Measuring a text costs its shaping: a long list measures a sample of rows, and any
+        // row whose text has more characters than every one measured so far.
+        const int rows = m_table->rowCount();
+        const std::vector<int> sample = ZoSampleRows(rows);
+        const bool sampled = static_cast<int>(sample.size()) < rows;
         int total = 0;
         for (int c = 0; c < m_headers.size(); ++c) {
             int width = std::max(header->sectionSizeHint(c), c == 0 ? 0 : ColumnWidth(c));
-            for (int r = 0; r < m_table->rowCount(); ++r) {
+            qsizetype longest = 0;
+            auto measure = [&](int r) {
                 const QTableWidgetItem* item = m_table->item(r, c);
                 if (!item)
-                    continue;
-                const int text = fm.horizontalAdvance(item->text()) + slack;
+                    return;
+                const QString shown = item->text();
+                longest = std::max(longest, shown.size());
+                const int text = fm.horizontalAdvance(shown) + slack;
                 width = std::max(width, (item->flags() & Qt::ItemIsUserCheckable) ? text + check : text);
-            }
+            };
+            for (int r : sample)
+                measure(r - 1);
+            for (int r = 0; sampled && r < rows; ++r)
+                if (const QTableWidgetItem* item = m_table->item(r, c); item && item->text().size() > longest)
+                    measure(r);
             header->resizeSection(c, width);
             total += width;
         }
@@ -261,7 +283,7 @@ private:
     // A name that comes from elsewhere is not edited in place either.
     void FixName(QTableWidgetItem* item) {
         const QString fixed = FixedReason();
-        item->setFlags(fixed.isEmpty() ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
+        SetFlags(item, fixed.isEmpty() ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
         item->setToolTip(fixed);
     }
 

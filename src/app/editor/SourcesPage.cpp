@@ -31,7 +31,7 @@ protected:
             item->setText(Q(s->Name()));
             break;
         case 1:
-            item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
+            SetFlags(item, (item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
             item->setCheckState(s->Include() ? Qt::Checked : Qt::Unchecked);
             break;
         default:

@@ -618,10 +618,9 @@ void CZoGridWnd::SetMinimumColumnWidth(int col, int width) {
     m_minWidths[static_cast<size_t>(col)] = width;
 }
 
-std::vector<int> CZoGridWnd::SampleRows() const {
+std::vector<int> ZoSampleRows(int rows) {
     constexpr int kEdge = 100;     // rows measured at either end
     constexpr int kBetween = 100;  // rows measured between them, evenly spread
-    const int rows = GetRowCount();
     std::vector<int> sample;
     if (rows <= 2 * kEdge + kBetween) {
         for (int r = 1; r <= rows; ++r)
@@ -661,7 +660,7 @@ QSize CZoGridWnd::CellSizeHint(int row, int col) {
 
 void CZoGridWnd::FitColumns() {
     const int cols = m_model->columnCount({});
-    const std::vector<int> sample = SampleRows();
+    const std::vector<int> sample = ZoSampleRows(GetRowCount());
     auto minimum = [&](int col) {
         return static_cast<size_t>(col) < m_minWidths.size() ? m_minWidths[static_cast<size_t>(col)] : 0;
     };

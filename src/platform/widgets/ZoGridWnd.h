@@ -15,6 +15,10 @@
 
 #include <vector>
 
+// The rows 1..rows whose cells fit a long list's columns: the first and the last hundred and
+// a hundred spread between them; every row of a shorter list.
+std::vector<int> ZoSampleRows(int rows);
+
 class CZoGridModel;
 class QAbstractButton;
 
@@ -160,7 +164,6 @@ private:
     // Draws the part of a title row that falls into the painter's widget; rowRect is the
     // whole row (row heading and cells) in that widget's coordinates.
     void PaintTitleRow(QPainter& painter, QWidget* on, int row, const QRect& rowRect);
-    std::vector<int> SampleRows() const;
     // The size a cell asks for, remembered by what it depends on (kind, text, choices), for
     // the view's font and style: texts repeat down a column, and a grid is fitted anew on
     // every redraw.

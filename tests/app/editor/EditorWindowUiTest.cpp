@@ -222,6 +222,31 @@ TEST_F(EditorTest, BoundariesNamedByTheMeshKeepTheirNamesAndOrder) {
     EXPECT_TRUE(Table()->item(1, 0)->flags().testFlag(Qt::ItemIsEditable));
 }
 
+// A long list measures only some rows for its columns' widths; a longer text elsewhere
+// still widens its column, and the cells keep what they may be (a name edited in place, a
+// check box not).
+TEST_F(EditorTest, AListPageFitsItsColumnsToALongTextAmongThousandsOfRows) {
+    ASSERT_TRUE(m_window->OpenFile(CopyOfExample()));
+    CHDSourcesKiv* sources = m_window->Document().GetSources();
+    sources->SetItemCount(2000, 1);
+    const CString longName = "Outfall of the sewage works at the northern end of the harbour";
+    sources->GetItem(778)->Name(longName);
+    ASSERT_TRUE(m_window->SelectPath("HYDRODYNAMIC_SOURCES"));
+    QTableWidget* table = Table();
+    ASSERT_EQ(table->rowCount(), 2000);
+    EXPECT_EQ(table->item(777, 0)->text(), QString::fromStdString(longName));
+    EXPECT_GT(table->columnWidth(0), table->fontMetrics().horizontalAdvance(QString::fromStdString(longName)));
+    EXPECT_TRUE(table->item(1500, 0)->flags().testFlag(Qt::ItemIsEditable));
+    EXPECT_TRUE(table->item(1500, 1)->flags().testFlag(Qt::ItemIsUserCheckable));
+    EXPECT_FALSE(table->item(1500, 1)->flags().testFlag(Qt::ItemIsEditable));
+
+    // Shorter again, the column follows on the page's next filling.
+    const int wide = table->columnWidth(0);
+    sources->GetItem(778)->Name("S");
+    Button("Add")->click();
+    EXPECT_LT(Table()->columnWidth(0), wide);
+}
+
 TEST_F(EditorTest, BoundariesAndSourcesChangedOnTheirPagesAreFollowed) {
     ASSERT_TRUE(m_window->OpenFile(CopyOfExample()));
     CSetupDocument& doc = m_window->Document();
