@@ -7,7 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,15 +20,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Runs cmd through the shell; its exit status, and the peak resident memory of the processes
+// it ran (the largest), in MB.
+int System(const std::string& cmd, double& peakMB) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage u{};
+    if (pid < 0 || wait4(pid, &status, 0, &u) != pid)
+        return -1;
+    peakMB = static_cast<double>(u.ru_maxrss) / 1024.0;
+    return status;
+}
+
 void Run(benchmark::State& state, const std::string& setup, const fs::path& dir, const char* format) {
     const fs::path out = dir / (std::string("report.") + (format[0] == 'h' ? "html" : "md"));
     const std::string cmd = std::string(MUDSETUP_EXE) + " report '" + setup + "' -o '" + out.string() +
                             "' --format " + format + " >/dev/null 2>" + (dir / "stderr.txt").string();
     int status = 0;
+    double peakMB = 0;
     const double before = ChildCpuSeconds();
     for (auto _ : state)
-        status = std::system(cmd.c_str());
+        status = System(cmd, peakMB);
     state.counters["process_cpu_s"] = (ChildCpuSeconds() - before) / static_cast<double>(state.iterations());
+    state.counters["peak_MB"] = peakMB;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         state.SkipWithError("mudsetup report failed");
     else

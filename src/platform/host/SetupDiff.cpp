@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -411,15 +412,21 @@ public:
                 paramfile::Builder builder(da);
                 ca->Save(&builder);
             }
-            {
+            // A listing compares the setup with itself: one written section serves as both.
+            if (&a != &b) {
                 paramfile::Builder builder(db);
                 cb->Save(&builder);
             }
             std::string path;
-            CompareSections(&da.Root(), &db.Root(), path);
+            CompareSections(&da.Root(), &a != &b ? &db.Root() : &da.Root(), path);
         }
         CompareOtherModules();
         return std::move(m_out);
+    }
+    // Each difference handed to sink as it is found, in the same order, instead of a list.
+    void Run(const std::function<void(const SetupDifference&)>& sink) {
+        m_sink = &sink;
+        Run();
     }
 
 private:
@@ -491,7 +498,26 @@ private:
 
     // Titles of the node that writes path, from first where it has one; a section that
     // a node writes inside its own (an output's AREA, a point) adds its name.
-    std::vector<std::string> TitlesAt(const std::string& path, Side& first, Side& second) {
+    // A declaration's label, made again only for another keyword (a numbered one).
+    const std::string& LabelFor(const KeywordEntry* decl, const std::string& keyword) {
+        Label& l = m_labels[decl];
+        if (!l.known || l.keyword != keyword) {
+            l = {keyword, LabelOf(decl, keyword), true};
+        }
+        return l.label;
+    }
+    // The keywords of a section follow one another: their titles are found once.
+    const std::vector<std::string>& TitlesAt(const std::string& path, Side& first, Side& second) {
+        if (m_titlesKnown && path == m_titlesPath && &first == m_titlesFirst && &second == m_titlesSecond)
+            return m_titles;
+        m_titlesKnown = true;
+        m_titlesPath = path;
+        m_titlesFirst = &first;
+        m_titlesSecond = &second;
+        m_titles = FindTitles(path, first, second);
+        return m_titles;
+    }
+    std::vector<std::string> FindTitles(const std::string& path, Side& first, Side& second) {
         size_t restFirst = 0, restSecond = 0;
         CZoSEKivBase* node = first.Deepest(path, restFirst);
         CZoSEKivBase* other = second.Deepest(path, restSecond);
@@ -521,7 +547,7 @@ private:
         d.path = path;
         d.keyword = name;
         d.titles = TitlesAt(path, m_b, m_a);
-        d.label = LabelOf(decl, d.keyword);
+        d.label = LabelFor(decl, d.keyword);
         // "Settling velocity: the constant" below the title "Settling velocity".
         if (!d.titles.empty() && d.label.size() > d.titles.back().size() + 2 &&
             d.label.rfind(d.titles.back() + ": ", 0) == 0) {
@@ -548,21 +574,26 @@ private:
                 break;
         }
         if (m_listAll && kb)
-            DefaultOf(decl, *kb, unitType, d);
+            DefaultOf(decl, *kb, unitType, d, m_defaults);
         if (decl && !decl->choices.empty())
             for (std::string* v : {&d.oldValue, &d.newValue, &d.defaultValue})
                 if (const std::string text = ChoiceText(decl->choices, *v); !text.empty())
                     *v += " (" + text + ")";
-        m_out.push_back(std::move(d));
+        Emit(std::move(d));
     }
 
     // The declared default where it is a value (not a rule such as "by layer: ..."), shown
     // as the value is, and whether the value is it.
-    static void DefaultOf(const KeywordEntry* decl, const Keyword& k, long unitType, SetupDifference& d) {
+    // defaults: each declaration's default read once (a listing asks for it millions of times).
+    using Defaults = std::unordered_map<const KeywordEntry*, std::unique_ptr<paramfile::Document>>;
+    static void DefaultOf(const KeywordEntry* decl, const Keyword& k, long unitType, SetupDifference& d,
+                          Defaults& defaults) {
         if (!decl || decl->defaultValue.empty())
             return;
-        paramfile::ParseResult parsed = paramfile::ParseText("D {\n d = " + decl->defaultValue + "\n}\n", "");
-        const Section* s = parsed.document ? parsed.document->Root().FindSection("D") : nullptr;
+        auto [at, isNew] = defaults.try_emplace(decl);
+        if (isNew)
+            at->second = paramfile::ParseText("D {\n d = " + decl->defaultValue + "\n}\n", "").document;
+        const Section* s = at->second ? at->second->Root().FindSection("D") : nullptr;
         const Keyword* dk = s ? s->FindKeyword("d") : nullptr;
         if (!dk || dk->ParamCount() != k.ParamCount())
             return;
@@ -599,7 +630,7 @@ private:
             d.label = title;
         else if (!title.empty() && title != d.label)
             d.label += " \"" + title + "\"";
-        m_out.push_back(std::move(d));
+        Emit(std::move(d));
     }
 
     // The top-level sections saving keeps as they were read: those no node owns, and
@@ -656,7 +687,14 @@ private:
             SectionText(*a, 0, d.oldValue);
         if (b)
             SectionText(*b, 0, d.newValue);
-        m_out.push_back(std::move(d));
+        Emit(std::move(d));
+    }
+
+    void Emit(SetupDifference&& d) {
+        if (m_sink)
+            (*m_sink)(d);
+        else
+            m_out.push_back(std::move(d));
     }
 
     Side m_a;
@@ -665,6 +703,18 @@ private:
     bool m_moved = false;
     bool m_listAll = false;
     std::vector<SetupDifference> m_out;
+    const std::function<void(const SetupDifference&)>* m_sink = nullptr;
+    Defaults m_defaults;
+    struct Label {
+        std::string keyword, label;
+        bool known = false;
+    };
+    std::unordered_map<const KeywordEntry*, Label> m_labels;
+    bool m_titlesKnown = false;
+    std::string m_titlesPath;
+    const Side* m_titlesFirst = nullptr;
+    const Side* m_titlesSecond = nullptr;
+    std::vector<std::string> m_titles;
 };
 
 std::string Shown(const std::string& value, const std::string& unit) {
@@ -696,6 +746,10 @@ std::vector<SetupDifference> DiffSetups(CSetupDocument& a, CSetupDocument& b) {
 
 std::vector<SetupDifference> ListSetup(CSetupDocument& doc) {
     return Differ(doc, doc, true).Run();
+}
+
+void ForEachSetupValue(CSetupDocument& doc, const std::function<void(const SetupDifference&)>& visit) {
+    Differ(doc, doc, true).Run(visit);
 }
 
 std::string DifferenceText(const SetupDifference& d) {

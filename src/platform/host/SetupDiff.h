@@ -5,6 +5,7 @@
 // differences, nor is the order of the top-level sections that other modules own.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ std::vector<SetupDifference> DiffSetups(CSetupDocument& a, CSetupDocument& b);
 // are both the value, in the file's order, with the declared default where known: the setup
 // described by the same titles, labels and units as a diff.
 std::vector<SetupDifference> ListSetup(CSetupDocument& doc);
+// The same, a value at a time, without holding the list: a large setup has millions.
+void ForEachSetupValue(CSetupDocument& doc, const std::function<void(const SetupDifference&)>& visit);
 
 // A keyword's label, from its declaration's description without what the titles say
 // already ("Mean settling velocity"); path and keyword with their numbers, as a setup writes

@@ -237,7 +237,7 @@ void Validation(CSetupDocument& doc, const std::vector<paramfile::Diagnostic>& w
     w.List(messages);
 }
 
-void Values(CSetupDocument& doc, const std::vector<SetupDifference>& all, Writer& w) {
+void Values(CSetupDocument& doc, Writer& w) {
     std::string part, place;
     std::vector<std::vector<std::string>> rows;
     std::vector<bool> marked;
@@ -247,9 +247,9 @@ void Values(CSetupDocument& doc, const std::vector<SetupDifference>& all, Writer
         rows.clear();
         marked.clear();
     };
-    for (const SetupDifference& d : all) {
+    ForEachSetupValue(doc, [&](const SetupDifference& d) {
         if (d.kind == SetupDifferenceKind::OtherModule)
-            continue;
+            return;
         const std::string top = d.titles.empty() ? d.path : d.titles.front();
         const std::string here = Joined(d.titles, " > ");
         if (top != part) {
@@ -275,7 +275,7 @@ void Values(CSetupDocument& doc, const std::vector<SetupDifference>& all, Writer
                            d.defaultValue.find('%') == std::string::npos;
         rows.push_back({d.label, shown, d.unit, known ? (d.atDefault ? "yes" : d.defaultValue) : std::string()});
         marked.push_back(known && !d.atDefault);
-    }
+    });
     flush();
 }
 
@@ -290,23 +290,22 @@ void Figures(const std::vector<SetupReportFigure>& figures, const std::string& n
         w.Figure(f, folder);
 }
 
-std::vector<SetupReportSeries> TimeSeries(CSetupDocument& doc, const std::vector<SetupDifference>& all,
-                                          std::size_t* total) {
+std::vector<SetupReportSeries> TimeSeries(CSetupDocument& doc, std::size_t* total) {
     std::vector<SetupReportSeries> series;
     std::set<std::string> seen;
-    for (const SetupDifference& d : all) {
+    ForEachSetupValue(doc, [&](const SetupDifference& d) {
         if (d.kind == SetupDifferenceKind::OtherModule || d.keyword.empty())
-            continue;
+            return;
         const std::string name = Unquoted(d.newValue);
         if (name.empty() || datafile::KindFromExtension(name) != datafile::Kind::TimeSeries)
-            continue;
+            return;
         const KeywordEntry* decl = setupaccess::FindDeclaration(d.path + "/" + d.keyword);
         if (!decl || decl->type != KeywordType::FileName || !seen.insert(name).second)
-            continue;
+            return;
         if (series.size() < kReportSeriesFigures)
             series.push_back({Joined(d.titles, " > ") + ": " + name, DataFilePath(doc, name),
                               "series_" + std::to_string(series.size() + 1) + ".png"});
-    }
+    });
     if (total)
         *total = seen.size();
     return series;
@@ -340,7 +339,7 @@ std::string Base64(const std::string& bytes) {
 }
 
 std::vector<SetupReportSeries> ReportTimeSeries(CSetupDocument& doc, std::size_t* total) {
-    return TimeSeries(doc, ListSetup(doc), total);
+    return TimeSeries(doc, total);
 }
 
 std::string ReportFigureFolder(const std::string& reportPath) {
@@ -413,14 +412,13 @@ std::string SetupReport(CSetupDocument& doc, const std::vector<paramfile::Diagno
     w.Heading(1, title);
     Summary(doc, o, w);
     Validation(doc, readingWarnings, w);
-    const std::vector<SetupDifference> all = ListSetup(doc);
     std::vector<SetupReportFigure> figures = o.figures;
     std::string note = o.figuresNote;
     if (o.drawFigures) {
         // Asked only when there is something to draw: a large setup without either would
         // otherwise have the drawing program read it again for nothing.
         std::size_t total = 0;
-        const std::vector<SetupReportSeries> series = TimeSeries(doc, all, &total);
+        const std::vector<SetupReportSeries> series = TimeSeries(doc, &total);
         CDomainKiv* domain = doc.GetDomain();
         if ((domain && domain->MeshExist()) || total > 0)
             figures = o.drawFigures(series, total, &note);
@@ -431,7 +429,7 @@ std::string SetupReport(CSetupDocument& doc, const std::vector<paramfile::Diagno
     w.Paragraph("Values are shown in the units chosen for the report; a value that differs from "
                 "its declared default is marked" + std::string(o.markdown ? " in bold" : " with *") +
                 " and its default given. Data files are named with what they hold.");
-    Values(doc, all, w);
+    Values(doc, w);
     if (o.since) {
         w.Heading(2, "Changes since " + o.sinceName);
         std::vector<std::string> lines;
