@@ -142,6 +142,14 @@ def test_boundaries_are_the_mesh_boundaries():
     assert s.boundaries[-1].name == mesh.boundaries[-1].name
     with pytest.raises(IndexError):
         s.boundaries[len(s.boundaries)]
+    # The mesh gives their names and number: the setup's keywords refuse a change.
+    before = s.text()
+    names = s.section("DOMAIN/BOUNDARY_NAMES")
+    with pytest.raises(ValueError, match="The mesh names its open boundaries"):
+        names.BOUNDARY_1["name"] = "North"
+    with pytest.raises(ValueError, match="The mesh names its open boundaries"):
+        names["ZoSEKivListItemCount"] = 4
+    assert s.text() == before
 
 
 def test_sources_added_and_deleted_are_followed_by_the_module():

@@ -20,14 +20,8 @@ protected:
     CZoSEKivBase* AppendToList() override { return Section<CBoundaryNamesKiv>()->Append(); }
     QString BaseName() const override { return tr("Boundary"); }
     int MapOverlay() const override { return MapPage()->BoundaryOverlay(); }
-    // The setup must name a mesh's open boundaries as the mesh does, in its order: a name
-    // or order changed here alone would make a valid setup invalid.
     QString FixedReason() const override {
-        const CDomainKiv* domain = Domain(GetSection());
-        if (!domain || !domain->MeshExist())
-            return {};
-        return tr("The mesh names its open boundaries and gives their order: change them in the "
-                  "mesh and open it again on the Domain page");
+        return QString::fromUtf8(Section<CBoundaryNamesKiv>()->FixedReason());
     }
     void FillCell(int index, int column, QTableWidgetItem* item) override {
         const CBoundaryNameKiv* b = Section<CBoundaryNamesKiv>()->GetItem(index);

@@ -1,5 +1,6 @@
 #include "BoundaryNamesKiv.h"
 
+#include "DomainKiv.h"
 #include "setupeditor/KivFields.h"
 
 #include <map>
@@ -12,7 +13,7 @@ struct BoundaryNameFields {
     using F = KivField<CBoundaryNameKiv>;
     using K = CBoundaryNameKiv;
     static inline const F kFields[] = {
-        F::String("name", &K::m_name, "").Default([] { return std::string("\"Boundary %d\""); }).Doc("Name of the open boundary, also its title and the title of the module's values at it"),
+        F::String("name", &K::m_name, "").Default([] { return std::string("\"Boundary %d\""); }).Doc("Name of the open boundary, also its title and the title of the module's values at it; when the domain names a mesh, the mesh's name for it, which the setup cannot change"),
         F::Int("code", &K::m_code, 2).Default([] { return std::string(DefaultRule::kNumberPlusOne); }).Doc("Boundary code of the open boundary in the mesh"),
     };
 };
@@ -57,6 +58,23 @@ int CBoundaryNamesKiv::ValidateData() {
         }
     }
     return ok;
+}
+
+const char* CBoundaryNamesKiv::FixedReason() const {
+    const CDomainKiv* domain = Domain(this);
+    if (!domain || !domain->MeshExist())
+        return nullptr;
+    return "The mesh names its open boundaries and gives their order: change them in the mesh "
+           "and open it again on the Domain page";
+}
+
+const char* CBoundaryNamesKiv::FixedReason(std::string_view keyword) const {
+    return keyword == "ZoSEKivListItemCount" ? FixedReason() : nullptr;
+}
+
+const char* CBoundaryNameKiv::FixedReason(std::string_view keyword) const {
+    const auto* list = dynamic_cast<const CBoundaryNamesKiv*>(GetParent());
+    return keyword == "name" && list ? list->FixedReason() : nullptr;
 }
 
 CBoundaryNamesKiv* BoundaryNames(const CZoSEKivBase* node) {

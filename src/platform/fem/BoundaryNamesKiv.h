@@ -25,6 +25,7 @@ public:
     void DescribeKeywords(KeywordSink& sink) override;
     void ReadData(void* h) override;
     int ValidateData() override;
+    const char* FixedReason(std::string_view keyword) const override;
 
 private:
     friend struct BoundaryNameFields;
@@ -39,6 +40,11 @@ public:
 
     // Two boundaries with one code would be the same boundary of the mesh.
     int ValidateData() override;
+    // The setup must name a mesh's open boundaries as the mesh does, in its order: a name,
+    // number or order changed here alone would make a valid setup invalid. Null when the
+    // domain names no mesh.
+    const char* FixedReason() const;
+    const char* FixedReason(std::string_view keyword) const override;
 };
 
 CBoundaryNamesKiv* BoundaryNames(const CZoSEKivBase* node);

@@ -653,6 +653,10 @@ bool Set(CSetupDocument& doc, const std::string& path, const std::string& value,
         *error = path + ": no part of the setup reads this keyword";
         return false;
     }
+    if (const char* fixed = r.node->FixedReason(r.keywordName)) {
+        *error = path + ": " + fixed;
+        return false;
+    }
     std::string fileValue, message;
     if (!FileValue(value, *r.decl, MakeResolver(doc, r), &fileValue, &message)) {
         *error = path + ": " + message;

@@ -178,6 +178,8 @@ void CZoSEKivBase::SetDefault() {}
 bool CZoSEKivBase::GetSectionUsed() { return true; }
 const char* CZoSEKivBase::GetDlgRuntimeClass(unsigned) { return nullptr; }
 
+const char* CZoSEKivBase::FixedReason(std::string_view) const { return nullptr; }
+
 CString CZoSEKivBase::GetTitle() const {
     if (!HasNumberPattern(m_title))
         return m_title;

@@ -5,6 +5,7 @@
 #include "common/Platform.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class CZoSEKivGlobalBase;
@@ -71,6 +72,10 @@ public:
 
     // The dialog's class name for code 2555, else null (the framework's choice).
     virtual const char* GetDlgRuntimeClass(unsigned code);
+
+    // Why a keyword of this node cannot be changed here (another file gives it), else null:
+    // the forms, `set` and the Python package refuse a change with this text.
+    virtual const char* FixedReason(std::string_view keyword) const;
 
     virtual CString GetTitle() const;
     virtual void SetTitle(const CString& title);

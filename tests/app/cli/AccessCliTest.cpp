@@ -100,6 +100,32 @@ TEST_F(AccessCli, ARefusedValueLeavesTheFileByteForByte) {
     }
 }
 
+// The mesh names its open boundaries and gives their number: set refuses to change them,
+// as the editor's page does, and changes what the setup itself says (a code).
+TEST_F(AccessCli, TheBoundariesAMeshNamesAreNotRenamedOrCountedBySet) {
+    fs::copy(MUD_SOURCE_DIR "/examples", dir / "proj", fs::copy_options::recursive);
+    const std::string setup = P("proj/estuary.setup");
+    const std::string text = ReadFile(dir / "proj/estuary.setup");
+    const std::string names = "DOMAIN/BOUNDARY_NAMES";
+    const std::string fixed = ": The mesh names its open boundaries and gives their order: change them in the "
+                              "mesh and open it again on the Domain page\n";
+    for (const std::string& path : {names + "/BOUNDARY_1/name", names + "/ZoSEKivListItemCount"}) {
+        const Result r = Mudsetup("set " + setup + " " + path + "=4");
+        EXPECT_EQ(r.exitCode, 2) << path;
+        EXPECT_EQ(r.err, "mudsetup: " + path + fixed);
+        EXPECT_EQ(ReadFile(dir / "proj/estuary.setup"), text);
+    }
+    Result r = Mudsetup("set " + setup + " " + names + "/BOUNDARY_3/code=4 -o -");
+    EXPECT_NE(r.exitCode, 2) << r.err;
+
+    // Without a mesh the setup's own list is named here.
+    ASSERT_EQ(Mudsetup("new -o " + P("a.setup")).exitCode, 0);
+    r = Mudsetup("set " + P("a.setup") + " " + names + "/ZoSEKivListItemCount=2 " + names +
+                 "/BOUNDARY_2/name=North");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Mudsetup("get " + P("a.setup") + " " + names + "/BOUNDARY_2/name").out, "\"North\"\n");
+}
+
 TEST_F(AccessCli, ValuesWithAUnitAreStoredInTheBaseUnit) {
     ASSERT_EQ(Mudsetup("new -o " + P("a.setup")).exitCode, 0);
     ASSERT_EQ(Mudsetup("set " + P("a.setup") + " '" + kVelocity + "=1.5 mm/s' SIMULATION_PERIOD/time_step_interval=1h")
