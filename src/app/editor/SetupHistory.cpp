@@ -158,35 +158,6 @@ size_t CountNew(const CSetupHistory::Change& c, std::unordered_set<const void*>&
     return bytes + sizeof(CSetupHistory::Change) + c.replay.capacity() * sizeof(c.replay[0]);
 }
 
-// The items of a list come after its other children.
-int OrdinaryChildren(CZoSEKivListBaseInterface* list) {
-    const CZoSEKivBase* first = list->GetItemNode(1);
-    int count = 0;
-    POSITION pos = 0;
-    for (CZoSEKivBase* c = list->GetFirstChild(pos); c && c != first; c = list->GetNextChild(pos))
-        ++count;
-    return count;
-}
-
-// A child's index as CSetupDocument::PlaceOf gives it; an item of a list by its number rather
-// than by walking thousands of items.
-std::optional<int> IndexIn(CZoSEKivBase* parent, const CZoSEKivBase* node) {
-    if (auto* list = dynamic_cast<CZoSEKivListBaseInterface*>(parent)) {
-        const int number = parent->GetNumberWhatIs(node);
-        if (number >= 1 && list->GetItemNode(number) == node)
-            return OrdinaryChildren(list) + number - 1;
-    }
-    POSITION pos = 0;
-    int i = 0;
-    for (CZoSEKivBase* c = parent->GetFirstChild(pos); c; c = parent->GetNextChild(pos), ++i)
-        if (c == node)
-            return i;
-    for (int p = 0; p < parent->GetPropertyCount(); ++p)
-        if (parent->GetProperty(p) == node)
-            return -(p + 1);
-    return std::nullopt;
-}
-
 size_t Bytes(const std::vector<CSetupHistory::ReplayEntry>& replay) {
     size_t bytes = 0;
     for (const auto& r : replay)
@@ -394,33 +365,12 @@ std::vector<int> CSetupHistory::FastPlace(const CZoSEKivBase* node) {
         if (place.empty())
             return {};
     }
-    const std::optional<int> index = IndexIn(parent, node);
+    const std::optional<int> index = CSetupDocument::IndexIn(parent, node);
     if (!index)
         return {};
     place.push_back(*index);
     places.emplace(node, place);
     return place;
-}
-
-CZoSEKivBase* CSetupHistory::FastNodeAt(const std::vector<int>& place) {
-    CZoSEKivBase* node = m_doc;
-    for (int index : place) {
-        if (index < 0) {
-            node = node->GetProperty(-index - 1);
-        } else if (auto* list = dynamic_cast<CZoSEKivListBaseInterface*>(node);
-                   list && index >= OrdinaryChildren(list)) {
-            node = list->GetItemNode(index - OrdinaryChildren(list) + 1);
-        } else {
-            POSITION pos = 0;
-            CZoSEKivBase* c = node->GetFirstChild(pos);
-            for (int i = 0; c && i < index; ++i)
-                c = node->GetNextChild(pos);
-            node = c;
-        }
-        if (!node)
-            return nullptr;
-    }
-    return node;
 }
 
 void CSetupHistory::Capture(CZoSEKivBase* node, std::vector<int> place, bool removed) {
@@ -457,7 +407,7 @@ void CSetupHistory::AboutToRemove(CZoSEKivBase* list, int index) {
         m_pending->rows.push_back({place, index, 1, false, m_pending->told.size(), {}});
     else if (!m_pending->counts && m_pending->rows.empty())
         m_pending->broken = true;  // a copy whose list's own change was not told
-    place.push_back(OrdinaryChildren(items) + index - 1);
+    place.push_back(CSetupDocument::FirstItemIndex(items) + index - 1);
     Capture(item, std::move(place), true);
 }
 
@@ -512,7 +462,7 @@ void CSetupHistory::ApplyCount(const CountChange& change, bool forward) {
         return ApplyRows(change, forward);
     if (forward) {
         for (const NodeText& t : change.after)
-            if (CZoSEKivBase* node = FastNodeAt(t.place))
+            if (CZoSEKivBase* node = m_doc->NodeAt(t.place))
                 CSetupDocument::RestoreNode(node, t.text);
         return;
     }
@@ -529,7 +479,7 @@ void CSetupHistory::ApplyCount(const CountChange& change, bool forward) {
     if (texts.size() != change.told.size())
         return;
     for (size_t i = texts.size(); i-- > 0;)
-        if (CZoSEKivBase* node = FastNodeAt(change.told[i].place))
+        if (CZoSEKivBase* node = m_doc->NodeAt(change.told[i].place))
             node->Load(const_cast<paramfile::Section*>(texts[i]));
 }
 
@@ -585,7 +535,7 @@ void CSetupHistory::AddedTexts(CountChange& change) {
         for (const auto& c : added.copies)
             lists.push_back(&c);
         for (const std::vector<int>* place : lists) {
-            CZoSEKivListBaseInterface* list = AsList(FastNodeAt(*place));
+            CZoSEKivListBaseInterface* list = AsList(m_doc->NodeAt(*place));
             if (!list)
                 continue;
             for (int p : at) {
@@ -593,7 +543,7 @@ void CSetupHistory::AddedTexts(CountChange& change) {
                 if (!item)
                     continue;
                 NodeText t{*place, CSetupDocument::NodeText(item)};
-                t.place.push_back(OrdinaryChildren(list) + p - 1);
+                t.place.push_back(CSetupDocument::FirstItemIndex(list) + p - 1);
                 t.text.shrink_to_fit();
                 change.bytes += t.text.capacity() + t.place.capacity() * sizeof(int) + sizeof(NodeText);
                 change.afterNames.resize(change.after.size());
@@ -607,7 +557,7 @@ void CSetupHistory::AddedTexts(CountChange& change) {
 void CSetupHistory::ApplyRows(const CountChange& change, bool forward) {
     if (forward) {
         for (const CountChange::Rows& r : change.rows) {
-            CZoSEKivListBaseInterface* list = AsList(FastNodeAt(r.list));
+            CZoSEKivListBaseInterface* list = AsList(m_doc->NodeAt(r.list));
             if (!list)
                 continue;
             if (r.insert)
@@ -616,7 +566,7 @@ void CSetupHistory::ApplyRows(const CountChange& change, bool forward) {
                 list->Delete(r.index, 1);
         }
         for (size_t i = 0; i < change.after.size(); ++i) {
-            CZoSEKivBase* node = FastNodeAt(change.after[i].place);
+            CZoSEKivBase* node = m_doc->NodeAt(change.after[i].place);
             const paramfile::ParseResult parsed = paramfile::ParseText(change.after[i].text, {});
             if (node && parsed.document)
                 LoadInto(node, i < change.afterNames.size() ? change.afterNames[i] : CString(), parsed.document->Root());
@@ -639,13 +589,13 @@ void CSetupHistory::ApplyRows(const CountChange& change, bool forward) {
     }
     auto readBack = [&](size_t from, size_t to) {
         for (size_t i = to; i-- > from;)
-            if (CZoSEKivBase* node = FastNodeAt(change.told[i].place))
+            if (CZoSEKivBase* node = m_doc->NodeAt(change.told[i].place))
                 LoadInto(node, change.told[i].name, *texts[i]);
     };
     size_t to = texts.size();
     for (size_t k = change.rows.size(); k-- > 0;) {
         const CountChange::Rows& r = change.rows[k];
-        if (CZoSEKivListBaseInterface* list = AsList(FastNodeAt(r.list))) {
+        if (CZoSEKivListBaseInterface* list = AsList(m_doc->NodeAt(r.list))) {
             if (r.insert) {
                 for (int i = 0; i < r.count; ++i)
                     list->Delete(r.index, 1);
@@ -715,7 +665,7 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
             count->bytes += b.place.capacity() * sizeof(int) + sizeof(b);
             if (b.removed)
                 continue;
-            if (CZoSEKivBase* node = FastNodeAt(b.place)) {
+            if (CZoSEKivBase* node = m_doc->NodeAt(b.place)) {
                 std::string text = CSetupDocument::NodeText(node);
                 text.shrink_to_fit();
                 count->bytes += text.capacity() + b.place.capacity() * sizeof(int) + sizeof(NodeText);

@@ -93,7 +93,6 @@ private:
     void AddedTexts(CountChange& change);
     void Capture(CZoSEKivBase* node, std::vector<int> place, bool removed);
     std::vector<int> FastPlace(const CZoSEKivBase* node);
-    CZoSEKivBase* FastNodeAt(const std::vector<int>& place);
     void ApplyCount(const CountChange& change, bool forward);
     void ReplayAll(const std::vector<ReplayEntry>& replay);
     void ClearPending();

@@ -9,6 +9,7 @@
 #include "fem/DomainKiv.h"
 #include "fem/SimulationPeriodKiv.h"
 #include "hydro/HDBoundaryConditionsKiv.h"
+#include "setupeditor/ZoSEKivListBase.h"
 #include "hydro/HDDensityKiv.h"
 #include "hydro/HDSourcesKiv.h"
 #include "hydro/HDWindForcingKiv.h"
@@ -235,21 +236,39 @@ bool CSetupDocument::RestoreNode(CZoSEKivBase* node, const std::string& text) {
     return true;
 }
 
+int CSetupDocument::FirstItemIndex(CZoSEKivListBaseInterface* list) {
+    const CZoSEKivBase* first = list->GetItemNode(1);
+    int count = 0;
+    POSITION pos = 0;
+    for (CZoSEKivBase* c = list->GetFirstChild(pos); c && c != first; c = list->GetNextChild(pos))
+        ++count;
+    return count;
+}
+
+std::optional<int> CSetupDocument::IndexIn(CZoSEKivBase* parent, const CZoSEKivBase* node) {
+    if (auto* list = dynamic_cast<CZoSEKivListBaseInterface*>(parent)) {
+        const int number = parent->GetNumberWhatIs(node);
+        if (number >= 1 && list->GetItemNode(number) == node)
+            return FirstItemIndex(list) + number - 1;
+    }
+    POSITION pos = 0;
+    int i = 0;
+    for (CZoSEKivBase* c = parent->GetFirstChild(pos); c; c = parent->GetNextChild(pos), ++i)
+        if (c == node)
+            return i;
+    for (int p = 0; p < parent->GetPropertyCount(); ++p)
+        if (parent->GetProperty(p) == node)
+            return -(p + 1);
+    return std::nullopt;
+}
+
 std::vector<int> CSetupDocument::PlaceOf(const CZoSEKivBase* node) {
     std::vector<int> place;
     for (; node && node != this; node = node->GetParent()) {
         CZoSEKivBase* parent = node->GetParent();
         if (!parent)
             return {};
-        std::optional<int> index;
-        POSITION pos = 0;
-        int i = 0;
-        for (CZoSEKivBase* c = parent->GetFirstChild(pos); c && !index; c = parent->GetNextChild(pos), ++i)
-            if (c == node)
-                index = i;
-        for (int p = 0; p < parent->GetPropertyCount() && !index; ++p)
-            if (parent->GetProperty(p) == node)
-                index = -(p + 1);
+        const std::optional<int> index = IndexIn(parent, node);
         if (!index)
             return {};
         place.push_back(*index);
@@ -265,6 +284,9 @@ CZoSEKivBase* CSetupDocument::NodeAt(const std::vector<int>& place) {
     for (int index : place) {
         if (index < 0) {
             node = node->GetProperty(-index - 1);
+        } else if (auto* list = dynamic_cast<CZoSEKivListBaseInterface*>(node);
+                   list && index >= FirstItemIndex(list)) {
+            node = list->GetItemNode(index - FirstItemIndex(list) + 1);
         } else {
             POSITION pos = 0;
             CZoSEKivBase* c = node->GetFirstChild(pos);

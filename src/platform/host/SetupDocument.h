@@ -22,6 +22,7 @@ class CHDSourcesKiv;
 class CHDWindForcingKiv;
 struct DeclaredValueFinding;
 
+class CZoSEKivListBaseInterface;
 class CSetupDocument : public CZoSEKivGlobalBase {
 public:
     // A new setup with every default.
@@ -51,8 +52,13 @@ public:
     static bool RestoreNode(CZoSEKivBase* node, const std::string& text);
     // A node's place as positions among its parents' children (properties count from -1
     // down), valid while the tree keeps its shape; empty for a node outside this document.
+    // An item of a list is found by its number, not by walking thousands of items.
     std::vector<int> PlaceOf(const CZoSEKivBase* node);
     CZoSEKivBase* NodeAt(const std::vector<int>& place);
+    // A child's index as a place gives it, or none for a node that is not parent's.
+    static std::optional<int> IndexIn(CZoSEKivBase* parent, const CZoSEKivBase* node);
+    // The index of a list's first item: the items come after its other children.
+    static int FirstItemIndex(CZoSEKivListBaseInterface* list);
     // Atomic: on failure the file on disk and this document stay as they were. Saved into
     // another folder, every relative file name is rewritten to name the same file from there
     // (in the file and in the nodes, RebasedFileName). Saving to the file that was read
