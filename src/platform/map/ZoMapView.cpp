@@ -3,6 +3,7 @@
 #include "gis/RasterLayer.h"
 #include "mesh/MeshIndex.h"
 #include "mesh/MeshRaster.h"
+#include "plot/ScaleBar.h"
 #include "projection/ZoMapProjection.h"
 
 #include <QContextMenuEvent>
@@ -671,49 +672,17 @@ void CZoMapView::DrawOverlays(QPainter& p) {
     p.restore();
 }
 
-namespace {
-// A length of 1, 2 or 5 times a power of ten, at most the given one.
-double NiceLength(double most) {
-    if (!(most > 0))
-        return 0;
-    const double power = std::pow(10.0, std::floor(std::log10(most)));
-    for (double step : {5.0, 2.0, 1.0})
-        if (step * power <= most)
-            return step * power;
-    return power;
-}
-}  // namespace
-
 QRect CZoMapView::DrawScaleBar(QPainter& p, QRect room) {
     m_scaleText.clear();
     if (m_scale <= 0 || room.isNull())
         return {};
-    // Metres per pixel; a degree of latitude is about 111.32 km, one of longitude less by
-    // the cosine of the latitude in the middle of the view.
-    double metres = m_scale;
-    if (CZoMapProjection::IsGeographical(m_projection))
-        metres *= 111320.0 * std::cos(std::clamp(m_centre.y(), -89.0, 89.0) * std::numbers::pi / 180.0);
-    const double length = NiceLength(metres * std::min(120, FrameWidth() / 4));
-    if (length <= 0)
+    const plot::ScaleBar bar =
+        plot::ScaleBarOf(m_scale, CZoMapProjection::IsGeographical(m_projection), m_centre.y(), FrameWidth());
+    if (bar.pixels <= 0)
         return {};
-    const int bar = static_cast<int>(std::lround(length / metres));
-    m_scaleText = length >= 1000 ? QStringLiteral("%1 km").arg(length / 1000) : QStringLiteral("%1 m").arg(length);
-    const QFontMetrics fm = p.fontMetrics();
+    m_scaleText = bar.text;
     // In the column at the right the bar keeps to the right edge.
-    const int boxW = std::max(bar, fm.horizontalAdvance(m_scaleText)) + 12;
-    const QRect box(m_decorRight ? room.right() + 1 - boxW : room.left(), room.top(), boxW, room.height());
-    p.save();
-    p.setPen(QColor(0, 0, 0, 60));
-    p.setBrush(QColor(255, 255, 255, 210));
-    p.drawRect(box);
-    const int y = box.bottom() - 6;
-    p.setPen(QPen(Qt::black, 2));
-    p.drawLine(box.left() + 6, y, box.left() + 6 + bar, y);
-    p.drawLine(box.left() + 6, y - 4, box.left() + 6, y);
-    p.drawLine(box.left() + 6 + bar, y - 4, box.left() + 6 + bar, y);
-    p.drawText(box.left() + 6, box.top() + fm.ascent() + 2, m_scaleText);
-    p.restore();
-    return box;
+    return plot::DrawScaleBar(p, bar, room, m_decorRight);
 }
 
 // Labels go beside their feature where they collide with nothing drawn before them (the

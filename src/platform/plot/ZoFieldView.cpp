@@ -1,5 +1,7 @@
 #include "ZoFieldView.h"
 
+#include "ScaleBar.h"
+
 #include "mesh/MeshIndex.h"
 #include "mesh/MeshRaster.h"
 #include "projection/ZoMapProjection.h"
@@ -12,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -360,31 +361,14 @@ QRect CZoMeshFieldView::DrawScaleBar(QPainter& p) {
     m_scaleText.clear();
     if (m_pixel <= 0 || m_mapRect.width() < 120)
         return {};
-    // Metres per pixel; a degree of longitude is shorter by the cosine of the latitude.
-    double metres = m_pixel;
-    if (CZoMapProjection::IsGeographical(m_projection))
-        metres *= 111320.0 * std::cos(std::clamp(m_centre.y(), -89.0, 89.0) * std::numbers::pi / 180.0);
-    const double most = metres * std::min(120, m_mapRect.width() / 4);
-    const double length = plot::NiceStepAtMost(most);
-    if (!(length > 0))
+    const plot::ScaleBar bar =
+        plot::ScaleBarOf(m_pixel, CZoMapProjection::IsGeographical(m_projection), m_centre.y(), m_mapRect.width());
+    if (bar.pixels <= 0)
         return {};
-    const int bar = static_cast<int>(std::lround(length / metres));
-    m_scaleText = length >= 1000 ? QStringLiteral("%1 km").arg(length / 1000) : QStringLiteral("%1 m").arg(length);
+    m_scaleText = bar.text;
     const QFontMetrics fm = p.fontMetrics();
-    const QRect box(m_mapRect.left() + 8, m_mapRect.bottom() - fm.height() - 22,
-                    std::max(bar, fm.horizontalAdvance(m_scaleText)) + 12, fm.height() + 16);
-    p.save();
-    p.setPen(QColor(0, 0, 0, 60));
-    p.setBrush(QColor(255, 255, 255, 210));
-    p.drawRect(box);
-    const int y = box.bottom() - 6;
-    p.setPen(QPen(Qt::black, 2));
-    p.drawLine(box.left() + 6, y, box.left() + 6 + bar, y);
-    p.drawLine(box.left() + 6, y - 4, box.left() + 6, y);
-    p.drawLine(box.left() + 6 + bar, y - 4, box.left() + 6 + bar, y);
-    p.drawText(box.left() + 6, box.top() + fm.ascent() + 2, m_scaleText);
-    p.restore();
-    return box;
+    return plot::DrawScaleBar(p, bar, QRect(m_mapRect.left() + 8, m_mapRect.bottom() - fm.height() - 22, 0,
+                                            fm.height() + 16));
 }
 
 void CZoMeshFieldView::wheelEvent(QWheelEvent* e) {
