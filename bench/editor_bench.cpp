@@ -138,12 +138,16 @@ void MeasureUndo(CEditorWindow& window, const char* name) {
     // per-boundary list, a source those of the sources' lists.
     auto added = [](int) { return kHintItemsAdded; };
     auto deleted = [](int) { return kHintItemsDeleted; };
+    auto reordered = [](int) { return kHintItemsReordered; };
     if (window.SelectPath("DOMAIN/BOUNDARY_NAMES")) {
         CBoundaryNamesKiv* names = window.Document().GetBoundaryNames();
         PrintRow(name, "add boundary", bytes, Measure(window, 10, [&](int) { names->Append(); }, added, true));
         PrintRow(name, "delete boundary", bytes, Measure(window, 10, [&](int) {
                      names->Delete(std::max(names->GetItemCount() / 2, 1), 1);
                  }, deleted, true));
+        PrintRow(name, "move boundary", bytes, Measure(window, 10, [&](int i) {
+                     names->MoveDown(i % (names->GetItemCount() - 1) + 1, 1);
+                 }, reordered, true));
     }
     if (window.SelectPath("HYDRODYNAMIC_SOURCES")) {
         CHDSourcesKiv* sources = window.Document().GetSources();
@@ -151,6 +155,9 @@ void MeasureUndo(CEditorWindow& window, const char* name) {
         PrintRow(name, "delete source", bytes, Measure(window, 10, [&](int) {
                      sources->Delete(std::max(sources->GetItemCount() / 2, 1), 1);
                  }, deleted, true));
+        PrintRow(name, "move source", bytes, Measure(window, 10, [&](int i) {
+                     sources->MoveDown(i % (sources->GetItemCount() - 1) + 1, 1);
+                 }, reordered, true));
     }
     window.SelectPath("SIMULATION_PERIOD");
     // From an empty history, so that the figure is what 100 value edits keep.

@@ -58,6 +58,8 @@ struct CSetupHistory::CountChange {
         size_t from;
         // The lists that repeated an insert, for the new items' texts.
         std::vector<std::vector<int>> copies;
+        // Not 0: the item at index swapped places with the one before (-1) or after (+1).
+        int moved = 0;
     };
     std::vector<Rows> rows;
     // Their texts before, each in a section of its own, in the same order: one text written
@@ -93,6 +95,9 @@ public:
     void AboutToChange(CZoSEKivBase* node) override { m_history->AboutToChange(node); }
     void AboutToInsert(CZoSEKivListBaseInterface* list, int index, int count) override {
         m_history->AboutToInsert(list, index, count);
+    }
+    void AboutToMove(CZoSEKivListBaseInterface* list, int index, int direction) override {
+        m_history->AboutToMove(list, index, direction);
     }
     // A listener about to hear a message: the lists that only follow a count tell each item
     // they remove; any other listener may change anything of its own.
@@ -156,6 +161,12 @@ size_t CountNew(const CSetupHistory::Change& c, std::unordered_set<const void*>&
         count(r.count);
     }
     return bytes + sizeof(CSetupHistory::Change) + c.replay.capacity() * sizeof(c.replay[0]);
+}
+
+// Rows that swapped places and nothing else: a step of its own (the texts a later insert or
+// delete keeps would not follow them).
+bool MovesOnly(const std::vector<CSetupHistory::CountChange::Rows>& rows) {
+    return !rows.empty() && std::all_of(rows.begin(), rows.end(), [](const auto& r) { return r.moved != 0; });
 }
 
 size_t Bytes(const std::vector<CSetupHistory::ReplayEntry>& replay) {
@@ -403,6 +414,10 @@ void CSetupHistory::AboutToRemove(CZoSEKivBase* list, int index) {
         m_pending->broken = true;
         return;
     }
+    if (MovesOnly(m_pending->rows)) {
+        m_pending->broken = true;  // a move and other row changes in one step
+        return;
+    }
     if (!m_pending->counts && CZoChangeWatch::s_following == 0)
         m_pending->rows.push_back({place, index, 1, false, m_pending->told.size(), {}});
     else if (!m_pending->counts && m_pending->rows.empty())
@@ -420,12 +435,29 @@ void CSetupHistory::AboutToInsert(CZoSEKivBase* list, int index, int count) {
     if (place.empty() && list != m_doc)
         return;
     auto& rows = m_pending->rows;
-    if (CZoChangeWatch::s_following == 0)
+    if (MovesOnly(rows))
+        m_pending->broken = true;
+    else if (CZoChangeWatch::s_following == 0)
         rows.push_back({std::move(place), index, count, true, m_pending->told.size(), {}});
     else if (!rows.empty() && rows.back().insert)
         rows.back().copies.push_back(std::move(place));
     else
         m_pending->broken = true;
+}
+
+void CSetupHistory::AboutToMove(CZoSEKivBase* list, int index, int direction) {
+    if (!m_doc || list->GetRoot() != m_doc || m_quiet > 0 || m_pending->broken || m_pending->counts)
+        return;
+    // The lists that follow this one move with it, and back with it.
+    if (CZoChangeWatch::s_following > 0)
+        return;
+    std::vector<int> place = list == m_doc ? std::vector<int>{} : FastPlace(list);
+    auto& rows = m_pending->rows;
+    if ((place.empty() && list != m_doc) || (!rows.empty() && !MovesOnly(rows))) {
+        m_pending->broken = true;
+        return;
+    }
+    rows.push_back({std::move(place), index, 0, false, m_pending->told.size(), {}, direction});
 }
 
 void CSetupHistory::AboutToChange(CZoSEKivBase* node) {
@@ -560,7 +592,11 @@ void CSetupHistory::ApplyRows(const CountChange& change, bool forward) {
             CZoSEKivListBaseInterface* list = AsList(m_doc->NodeAt(r.list));
             if (!list)
                 continue;
-            if (r.insert)
+            if (r.moved < 0)
+                list->MoveUp(r.index, 1);
+            else if (r.moved > 0)
+                list->MoveDown(r.index, 1);
+            else if (r.insert)
                 InsertAt(list, r.index, r.count);
             else
                 list->Delete(r.index, 1);
@@ -596,7 +632,11 @@ void CSetupHistory::ApplyRows(const CountChange& change, bool forward) {
     for (size_t k = change.rows.size(); k-- > 0;) {
         const CountChange::Rows& r = change.rows[k];
         if (CZoSEKivListBaseInterface* list = AsList(m_doc->NodeAt(r.list))) {
-            if (r.insert) {
+            if (r.moved < 0) {
+                list->MoveDown(r.index - 1, 1);
+            } else if (r.moved > 0) {
+                list->MoveUp(r.index + 1, 1);
+            } else if (r.insert) {
                 for (int i = 0; i < r.count; ++i)
                     list->Delete(r.index, 1);
             } else {
@@ -647,7 +687,8 @@ void CSetupHistory::Record(CZoSEKivBase* edited, int hint, const std::function<Q
     CParameterSelectionKiv* model = ModelDefinition(m_doc);
     const bool counted = model && pending->counts && pending->rows.empty() && (hint & (kHintItemsAdded | kHintItemsDeleted)) &&
                          (model->NumberOfFractions() != pending->fractions || model->NumberOfLayers() != pending->layers);
-    const bool rows = model && !pending->counts && !pending->rows.empty() && (hint & (kHintItemsAdded | kHintItemsDeleted));
+    const bool rows = model && !pending->counts && !pending->rows.empty() &&
+                      (hint & (kHintItemsAdded | kHintItemsDeleted | kHintItemsReordered));
     if ((counted || rows) && !pending->broken) {
         auto count = std::make_shared<CountChange>();
         count->fractions[0] = counted ? pending->fractions : model->NumberOfFractions();

@@ -88,6 +88,7 @@ private:
     void AboutToRemove(CZoSEKivBase* list, int index);
     void AboutToChange(CZoSEKivBase* node);
     void AboutToInsert(CZoSEKivBase* list, int index, int count);
+    void AboutToMove(CZoSEKivBase* list, int index, int direction);
     void ApplyRows(const CountChange& change, bool forward);
     // The texts of the items a step added, at their places after it.
     void AddedTexts(CountChange& change);

@@ -32,6 +32,8 @@ public:
     virtual void AboutToChange(CZoSEKivBase* node) = 0;
     // count new items about to stand from index (1-based; one past the last for appending).
     virtual void AboutToInsert(CZoSEKivListBaseInterface* list, int index, int count) = 0;
+    // The item at index about to swap places with the one before (direction -1) or after (+1).
+    virtual void AboutToMove(CZoSEKivListBaseInterface* list, int index, int direction) = 0;
     static inline CZoChangeWatch* s_watch = nullptr;
     // Above 0 while lists repeat the change of a list they are synchronised with: undoing
     // that list's change undoes theirs. Per thread: another setup may be loading meanwhile.
@@ -173,7 +175,10 @@ public:
     bool MoveUp(int index, int level) override {
         if (level != 1 || index < 2 || index > static_cast<int>(m_items.size()))
             return false;
+        if (CZoChangeWatch::s_watch)
+            CZoChangeWatch::s_watch->AboutToMove(this, index, -1);
         SwapItems(index - 1, index);
+        const CZoFollowing following;
         for (const NodeInListOfSyncedLists& r : SyncedCopy())
             r.list->MoveUp(index, r.level);
         return true;
@@ -182,7 +187,10 @@ public:
     bool MoveDown(int index, int level) override {
         if (level != 1 || index < 1 || index >= static_cast<int>(m_items.size()))
             return false;
+        if (CZoChangeWatch::s_watch)
+            CZoChangeWatch::s_watch->AboutToMove(this, index, +1);
         SwapItems(index, index + 1);
+        const CZoFollowing following;
         for (const NodeInListOfSyncedLists& r : SyncedCopy())
             r.list->MoveDown(index, r.level);
         return true;

@@ -524,6 +524,37 @@ TEST_F(SetupHistoryTest, CountChangesKeepWhatTheyRemoveAndUndoToTheExactText) {
     EXPECT_TRUE(testsupport::SameText(Text(), branched));
 }
 
+// Moving a row keeps where it went, nothing of the texts: the lists that follow it move with
+// it and back with it.
+TEST_F(SetupHistoryTest, RowsMovedKeepOnlyWhereTheyWentAndUndoToTheExactText) {
+    std::vector<std::string> states{Text()};
+    const size_t whole = states.back().size();
+    const size_t kept = m_window->History().MemoryBytes();
+    CBoundaryNamesKiv* boundaries = m_window->Document().GetBoundaryNames();
+    const CString moving = boundaries->GetItem(500)->Identifier();
+
+    ClickOnRow("DOMAIN/BOUNDARY_NAMES", 500, "Move Up");
+    ASSERT_EQ(boundaries->GetItem(499)->Identifier(), moving);
+    states.push_back(Text());
+    ClickOnRow("DOMAIN/BOUNDARY_NAMES", 1, "Move Down");
+    states.push_back(Text());
+    ClickOnRow("HYDRODYNAMIC_SOURCES", 50, "Move Down");
+    states.push_back(Text());
+    ClickOnRow("HYDRODYNAMIC_SOURCES", 100, "Move Up");
+    states.push_back(Text());
+    ASSERT_EQ(Stack()->count(), static_cast<int>(states.size()) - 1);
+    for (size_t i = 1; i < states.size(); ++i)
+        EXPECT_FALSE(testsupport::SameText(states[i], states[i - 1])) << i;
+    EXPECT_LT(m_window->History().MemoryBytes() - kept, whole / 100);
+
+    // A move and a delete in one step keep the whole text; undone and redone as exactly.
+    boundaries->MoveUp(3, 1);
+    boundaries->Delete(7, 1);
+    m_window->UpdateDoc(Form(), kHintItemsDeleted | kHintItemsReordered);
+    states.push_back(Text());
+    ASSERT_NO_FATAL_FAILURE(UndoAndRedoThrough(states));
+}
+
 TEST_F(SetupHistoryTest, RowsAddedOrDeletedKeepWhatTheyChangeAndUndoToTheExactText) {
     std::vector<std::string> states{Text()};
     const size_t whole = states.back().size();
