@@ -55,13 +55,35 @@ void* AllocateTable(std::size_t bytes) {
     if (const std::size_t tail = raw + size + kHugePage - (start + size); tail > 0)
         ::munmap(reinterpret_cast<void*>(start + size), tail);
     // Only what the table asks for: its rounding to huge pages stays untouched.
-    if (PrefaultedTables::on)
-        ::madvise(reinterpret_cast<void*>(start), (bytes + 4095) & ~std::size_t(4095),
-                  MADV_POPULATE_WRITE);
+    const std::size_t used = (bytes + 4095) & ~std::size_t(4095);
+    if (PrefaultedTables* prefaulted = PrefaultedTables::on) {
+        if (prefaulted->deferring)
+            prefaulted->deferred.emplace_back(reinterpret_cast<void*>(start), used);
+        else
+            ::madvise(reinterpret_cast<void*>(start), used, MADV_POPULATE_WRITE);
+    }
     return reinterpret_cast<void*>(start);
 }
 
-thread_local bool PrefaultedTables::on = false;
+thread_local PrefaultedTables* PrefaultedTables::on = nullptr;
+
+void PrefaultedTables::MakeAside() {
+    deferring = false;
+    if (deferred.empty())
+        return;
+    // The reader fills every table from its start at about the same pace: each is made a
+    // slice at a time, ahead of it.
+    aside = std::thread([ranges = std::move(deferred)] {
+        constexpr std::size_t kSlices = 64;
+        for (std::size_t s = 0; s < kSlices; ++s)
+            for (const auto& [p, n] : ranges) {
+                const std::size_t from = n / 4096 * s / kSlices * 4096, to = s + 1 == kSlices ? n : n / 4096 * (s + 1) / kSlices * 4096;
+                if (to > from)
+                    ::madvise(static_cast<char*>(p) + from, to - from, MADV_POPULATE_WRITE);
+            }
+    });
+    deferred.clear();
+}
 
 void FreeTable(void* p, std::size_t bytes) {
     if (bytes < kMapAbove)

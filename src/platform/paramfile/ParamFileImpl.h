@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -81,13 +82,28 @@ private:
 // reader about a fifth of its time in page faults. (Huge pages did as well at tens of
 // megabytes, but at hundreds the kernel compacted memory on their faults, which cost more per
 // item the larger the file.) A builder's tables grow as they are written and fault as usual.
+// Between Defer and MakeAside the tables allocated are noted instead, and MakeAside has their
+// pages made on another thread while this one fills them (the reader's other core is idle);
+// Join, or the end of the scope, waits for it, before a table may move or be freed.
 struct PrefaultedTables {
-    PrefaultedTables() : was(on) { on = true; }
-    ~PrefaultedTables() { on = was; }
+    PrefaultedTables() : was(on) { on = this; }
+    ~PrefaultedTables() {
+        Join();
+        on = was;
+    }
     PrefaultedTables(const PrefaultedTables&) = delete;
     PrefaultedTables& operator=(const PrefaultedTables&) = delete;
-    static thread_local bool on;
-    bool was;
+    void Defer() { deferring = true; }
+    void MakeAside();
+    void Join() {
+        if (aside.joinable())
+            aside.join();
+    }
+    static thread_local PrefaultedTables* on;
+    PrefaultedTables* was;
+    bool deferring = false;
+    std::vector<std::pair<void*, std::size_t>> deferred;
+    std::thread aside;
 };
 void* AllocateTable(std::size_t bytes);
 void FreeTable(void* p, std::size_t bytes);

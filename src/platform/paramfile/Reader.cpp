@@ -280,11 +280,13 @@ bool Reader::Run() {
     if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0)
         lineStart_ = p_ += 3; // byte-order mark some editors add
     const Counts counts = CountMarks(p_, static_cast<std::size_t>(end_ - p_));
-    const PrefaultedTables prefaulted;
+    PrefaultedTables prefaulted;
+    prefaulted.Defer();
     d_.keywords.reserve(counts.equals);
     d_.params.reserve(counts.equals + counts.commas);
     d_.sections.reserve(counts.braces + 1);
     d_.entries.reserve(counts.equals + counts.braces);
+    prefaulted.MakeAside();
     open_.push_back({0, 0});
 
     for (;;) {
@@ -353,6 +355,7 @@ bool Reader::Run() {
     }
     d_.end = PosOf(end_);
     CloseSection();
+    prefaulted.Join();
     Trim(d_.keywords);
     Trim(d_.params);
     Trim(d_.sections);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -549,6 +551,13 @@ TEST(ParamFileBuilder, LargeTablesGrowAndReadBack) {
     double d = 0;
     EXPECT_TRUE(last->FindKeyword("k", 1000)->ParamAt(1).AsDouble(d));
     EXPECT_EQ(d, 149999 * 0.5);
+
+    // Tables this large have their pages made on another thread while they are filled; a
+    // mistake at the very end still stops the reading at its place.
+    const ParseResult bad = ParseText(text + "}\n", "big.setup");
+    EXPECT_FALSE(bad.document);
+    ASSERT_TRUE(bad.error);
+    EXPECT_EQ(bad.error->pos.line, static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1);
 }
 
 // --- files -------------------------------------------------------------------------------
