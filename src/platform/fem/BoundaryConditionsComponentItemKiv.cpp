@@ -1,6 +1,10 @@
 #include "BoundaryConditionsComponentItemKiv.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <list>
+#include <mutex>
 
 #include "FemInDataKiv.h"
 #include "SimulationPeriodKiv.h"
@@ -174,20 +178,45 @@ void CBoundaryConditionsComponentItemKiv::SetUpFileSelector(CZoFileSelector& sel
             period->SetUpQrdValidation_SimulationPeriod(selector);
 }
 
+bool CBoundaryConditionsComponentItemKiv::Defaults::operator==(const Defaults& o) const {
+    const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
+    return type == o.type && format == o.format && bits(constant) == bits(o.constant) &&
+           bits(softTime) == bits(o.softTime) && bits(refSoft) == bits(o.refSoft) &&
+           typeSoft == o.typeSoft && typeTI == o.typeTI && typeSI == o.typeSI;
+}
+
+const CBoundaryConditionsComponentItemKiv::Defaults*
+CBoundaryConditionsComponentItemKiv::Shared(const Defaults& defaults) {
+    // Items are made in runs of one module: the last copy handed out is nearly always it.
+    thread_local const Defaults* last = nullptr;
+    if (last && *last == defaults)
+        return last;
+    // The copies are few (one per module that has boundary values) and live as long as the
+    // process; a list keeps them where they never move.
+    static std::mutex lock;
+    static std::list<Defaults> copies;
+    const std::lock_guard<std::mutex> hold(lock);
+    auto at = std::find(copies.begin(), copies.end(), defaults);
+    if (at == copies.end())
+        at = copies.insert(copies.end(), defaults);
+    last = &*at;
+    return last;
+}
+
 void CBoundaryConditionsComponentItemKiv::RememberDefaults() {
-    m_defaults = {m_type, m_format, m_constant, m_softTime, m_refSoft,
-                  m_typeSoft, m_typeTI, m_typeSI};
+    m_defaults = Shared({m_type, m_format, m_constant, m_softTime, m_refSoft, m_typeSoft,
+                         m_typeTI, m_typeSI});
 }
 
 void CBoundaryConditionsComponentItemKiv::SetDefault() {
-    m_type = m_defaults.type;
-    m_format = m_defaults.format;
-    m_constant = m_defaults.constant;
-    m_softTime = m_defaults.softTime;
-    m_refSoft = m_defaults.refSoft;
-    m_typeSoft = m_defaults.typeSoft;
-    m_typeTI = m_defaults.typeTI;
-    m_typeSI = m_defaults.typeSI;
+    m_type = m_defaults->type;
+    m_format = m_defaults->format;
+    m_constant = m_defaults->constant;
+    m_softTime = m_defaults->softTime;
+    m_refSoft = m_defaults->refSoft;
+    m_typeSoft = m_defaults->typeSoft;
+    m_typeTI = m_defaults->typeTI;
+    m_typeSI = m_defaults->typeSI;
     m_file = CBoundaryConditionsComponentItemFileKiv();
 }
 
@@ -195,14 +224,14 @@ void CBoundaryConditionsComponentItemKiv::DescribeKeywords(KeywordSink& sink) {
     // The type texts, the quantity and the defaults (RememberDefaults) are the module's: the
     // entries take them from the node.
     const std::pair<const char*, std::string> defaults[] = {
-        {"type", std::to_string(m_defaults.type)},
-        {"format", std::to_string(m_defaults.format)},
-        {"constant_value", KeywordNumberText(m_defaults.constant)},
-        {"soft_start_time", KeywordNumberText(m_defaults.softTime)},
-        {"soft_start_reference", KeywordNumberText(m_defaults.refSoft)},
-        {"soft_start_type", std::to_string(m_defaults.typeSoft)},
-        {"time_interpolation", std::to_string(m_defaults.typeTI)},
-        {"space_interpolation", std::to_string(m_defaults.typeSI)},
+        {"type", std::to_string(m_defaults->type)},
+        {"format", std::to_string(m_defaults->format)},
+        {"constant_value", KeywordNumberText(m_defaults->constant)},
+        {"soft_start_time", KeywordNumberText(m_defaults->softTime)},
+        {"soft_start_reference", KeywordNumberText(m_defaults->refSoft)},
+        {"soft_start_type", std::to_string(m_defaults->typeSoft)},
+        {"time_interpolation", std::to_string(m_defaults->typeTI)},
+        {"space_interpolation", std::to_string(m_defaults->typeSI)},
     };
     auto add = [&](const auto& fields) {
         KeywordSink declared;

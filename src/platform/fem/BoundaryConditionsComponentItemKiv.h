@@ -94,6 +94,10 @@ private:
         int type, format;
         double constant, softTime, refSoft;
         int typeSoft, typeTI, typeSI;
+        // Bit for bit, so that a nan default finds its copy too.
+        bool operator==(const Defaults& o) const;
     };
-    Defaults m_defaults{};
+    // A module's items all have the same defaults: each points to one copy of them.
+    static const Defaults* Shared(const Defaults& defaults);
+    const Defaults* m_defaults = Shared({});
 };

@@ -22,18 +22,25 @@ const std::shared_ptr<const std::vector<int>>& CFemInDataFile::FirstItemOnly() {
     return first;
 }
 
+const CString& CFemInDataFile::NoText() {
+    static const CString empty;
+    return empty;
+}
+
 void CFemInDataFile::ItemNumbers(std::vector<int> items) {
-    if (items == *FirstItemOnly())
-        m_items = FirstItemOnly();
-    else
-        m_items = std::make_shared<const std::vector<int>>(std::move(items));
+    if (items == *FirstItemOnly()) {
+        if (m_data)
+            m_data->items = FirstItemOnly();
+    } else {
+        Own().items = std::make_shared<const std::vector<int>>(std::move(items));
+    }
 }
 
 CString CFemInDataFile::ItemString() const {
-    if (!m_itemName.empty())
-        return m_itemName;
+    if (!ItemName().empty())
+        return ItemName();
     CString s;
-    for (int n : *m_items) {
+    for (int n : ItemNumbers()) {
         if (!s.empty())
             s += ", ";
         s += std::to_string(n);

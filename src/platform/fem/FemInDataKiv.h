@@ -15,15 +15,35 @@ struct FemInDataKeywords {
     static const KeywordDecl kFormat, kConstantValue, kFileName, kItemNumbers, kItemName;
 };
 
-// The data file of a data-input value.
+// The data file of a data-input value. Nearly every value of a large setup is a constant,
+// with no file: those hold one null pointer, and the file's fields are made on first use.
 class CFemInDataFile {
 public:
-    const CString& FileName() const { return m_fileName; }
-    void FileName(const CString& name) { m_fileName = name; }
-    const std::vector<int>& ItemNumbers() const { return *m_items; }
+    CFemInDataFile() = default;
+    CFemInDataFile(const CFemInDataFile& other)
+        : m_data(other.m_data ? std::make_unique<Data>(*other.m_data) : nullptr) {}
+    CFemInDataFile& operator=(const CFemInDataFile& other) {
+        if (this != &other)
+            m_data = other.m_data ? std::make_unique<Data>(*other.m_data) : nullptr;
+        return *this;
+    }
+    CFemInDataFile(CFemInDataFile&&) noexcept = default;
+    CFemInDataFile& operator=(CFemInDataFile&&) noexcept = default;
+
+    const CString& FileName() const { return m_data ? m_data->fileName : NoText(); }
+    void FileName(const CString& name) {
+        if (m_data || !name.empty())
+            Own().fileName = name;
+    }
+    const std::vector<int>& ItemNumbers() const {
+        return m_data ? *m_data->items : *FirstItemOnly();
+    }
     void ItemNumbers(std::vector<int> items);
-    const CString& ItemName() const { return m_itemName; }
-    void ItemName(const CString& name) { m_itemName = name; }
+    const CString& ItemName() const { return m_data ? m_data->itemName : NoText(); }
+    void ItemName(const CString& name) {
+        if (m_data || !name.empty())
+            Own().itemName = name;
+    }
     // The item's name where one is known, else its numbers ("1, 3").
     CString ItemString() const;
 
@@ -31,9 +51,18 @@ private:
     // Almost every value reads item 1: a setup of 100,000 boundaries holds millions of
     // values, which share that list instead of allocating one each.
     static const std::shared_ptr<const std::vector<int>>& FirstItemOnly();
-    CString m_fileName;
-    std::shared_ptr<const std::vector<int>> m_items = FirstItemOnly();
-    CString m_itemName;
+    static const CString& NoText();
+    struct Data {
+        CString fileName;
+        std::shared_ptr<const std::vector<int>> items = FirstItemOnly();
+        CString itemName;
+    };
+    Data& Own() {
+        if (!m_data)
+            m_data = std::make_unique<Data>();
+        return *m_data;
+    }
+    std::unique_ptr<Data> m_data;
 };
 
 // Format values: 0 a constant; otherwise a data file whose values vary in time (1), over

@@ -118,7 +118,7 @@ int CZoSEKivBase::GetNumberWhatAmI() const {
 }
 
 void CZoSEKivBase::Save(void* h) {
-    const bool own = !m_sectionName.empty();
+    const bool own = !m_sectionName.Str().empty();
     if (own)
         kivAddSection(h, GetSectionName().c_str());
     SaveSize(h);
@@ -134,7 +134,7 @@ void CZoSEKivBase::Save(void* h) {
 
 void CZoSEKivBase::Load(void* h) {
     void* section = h;
-    if (!m_sectionName.empty())
+    if (!m_sectionName.Str().empty())
         section = h ? kivSectionByNameNum(h, GetSectionName().c_str(), 1) : nullptr;
     m_sectionFound = section != nullptr;
     if (section)
@@ -181,12 +181,12 @@ const char* CZoSEKivBase::GetDlgRuntimeClass(unsigned) { return nullptr; }
 const char* CZoSEKivBase::FixedReason(std::string_view) const { return nullptr; }
 
 CString CZoSEKivBase::GetTitle() const {
-    if (!HasNumberPattern(m_title))
-        return m_title;
-    return ExpandNumberPattern(m_title, GetNumberWhatAmI());
+    if (!m_title.HasNumberPattern())
+        return m_title.Str();
+    return ExpandNumberPattern(m_title.Str(), GetNumberWhatAmI());
 }
 
-void CZoSEKivBase::SetTitle(const CString& title) { m_title = title; }
+void CZoSEKivBase::SetTitle(const CString& title) { m_title = CSharedText(title); }
 
 CString CZoSEKivBase::GetAbbreviatedTitle() const {
     return !m_extras || m_extras->abbreviatedTitle.empty() ? GetTitle()
@@ -202,9 +202,9 @@ void CZoSEKivBase::SetAbbreviatedTitle(const CString& title) {
 }
 
 CString CZoSEKivBase::GetSectionName() const {
-    if (!HasNumberPattern(m_sectionName))
-        return m_sectionName;
-    return ExpandNumberPattern(m_sectionName, GetNumberWhatAmI());
+    if (!m_sectionName.HasNumberPattern())
+        return m_sectionName.Str();
+    return ExpandNumberPattern(m_sectionName.Str(), GetNumberWhatAmI());
 }
 
 void CZoSEKivBase::AddError(unsigned messageId) { AddError(LoadMessage(messageId)); }

@@ -2,6 +2,7 @@
 // validates itself and its children, and hands the editor the name of its dialog.
 #pragma once
 
+#include "SharedText.h"
 #include "common/Platform.h"
 
 #include <memory>
@@ -83,10 +84,10 @@ public:
     virtual void SetAbbreviatedTitle(const CString& title);
     // The section name with "%d" expanded; empty when the node writes into its parent's.
     CString GetSectionName() const;
-    const CString& GetSectionNamePattern() const { return m_sectionName; }
-    void SetSectionName(const CString& name) { m_sectionName = name; }
-    void SectionName(const char* name) { m_sectionName = name ? name : ""; }
-    const CString& GetTitlePattern() const { return m_title; }
+    const CString& GetSectionNamePattern() const { return m_sectionName.Str(); }
+    void SetSectionName(const CString& name) { m_sectionName = CSharedText(name); }
+    void SectionName(const char* name) { m_sectionName = CSharedText(name ? name : ""); }
+    const CString& GetTitlePattern() const { return m_title.Str(); }
 
     // Validation messages go to the document's error list.
     void AddError(unsigned messageId);
@@ -124,8 +125,8 @@ private:
     };
     const std::vector<CZoSEKivBase*>& Properties() const;
 
-    CString m_title;
-    CString m_sectionName;
+    CSharedText m_title;
+    CSharedText m_sectionName;
     CZoSEKivBase* m_parent;
     std::vector<CZoSEKivBase*> m_children;
     std::unique_ptr<Extras> m_extras;
