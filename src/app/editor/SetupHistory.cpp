@@ -104,7 +104,9 @@ public:
     static void Notified(CFemListener* listener) {
         auto* watcher = dynamic_cast<Watcher*>(CZoChangeWatch::s_watch);
         auto* node = watcher ? dynamic_cast<CZoSEKivBase*>(listener) : nullptr;
-        if (!node)
+        // Another document's first: one being opened on another thread sends 120,000 messages
+        // at 10,000 boundaries, and each cast costs more than the rest of its message.
+        if (!node || node->GetRoot() != watcher->m_history->m_doc)
             return;
         if (auto* list = dynamic_cast<CZoSEKivListBaseInterface*>(node); list && list->FollowsCountOnly())
             return;
