@@ -541,6 +541,15 @@ QSize HeadingSize(const QHeaderView* header, const QString& text, const QFont& f
            QSize(6, 0);
 }
 
+// Sizes measured are kept while the grid keeps its font and style, and up to a few thousand.
+void ForgetHintsOfOtherLooks(QHash<QString, QSize>& hints, QString& measuredWith, const QWidget* grid) {
+    const QString now = grid->font().key() + QLatin1Char('|') + grid->style()->name();
+    if (now != measuredWith || hints.size() > 4096) {
+        hints.clear();
+        measuredWith = now;
+    }
+}
+
 QFont TitleFont(const QFont& font) {
     QFont bold = font;
     bold.setBold(true);
@@ -638,11 +647,7 @@ std::vector<int> ZoSampleRows(int rows) {
 }
 
 QSize CZoGridWnd::CellSizeHint(int row, int col) {
-    const QString measuredWith = font().key() + QLatin1Char('|') + style()->name();
-    if (measuredWith != m_hintsFor || m_hints.size() > 4096) {
-        m_hints.clear();
-        m_hintsFor = measuredWith;
-    }
+    ForgetHintsOfOtherLooks(m_hints, m_hintsFor, this);
     const CGridCellStyle cell = CellStyle(row, col);
     QString key = QString::number(static_cast<int>(cell.kind)) + QLatin1Char('\x1f') + cell.DisplayText();
     if (cell.kind == ZoCellKind::PushButton)
@@ -667,11 +672,32 @@ void CZoGridWnd::FitColumns() {
     QHeaderView* rowHeader = verticalHeader();
     QHeaderView* colHeader = horizontalHeader();
     const QFont rowFont = rowHeader->font();
+    // Headings are kept with the cells' sizes: a page is drawn anew several times as it is
+    // made, on the same texts, and each heading measured costs a text layout.
+    ForgetHintsOfOtherLooks(m_hints, m_hintsFor, this);
+    struct Look {
+        const QHeaderView* header;
+        QFont font;
+        QString key;
+    };
+    auto look = [](const QHeaderView* header, const QFont& font) {
+        return Look{header, font, QStringLiteral("H") + QLatin1Char('\x1f') + font.key() + QLatin1Char('\x1f')};
+    };
+    const Look rowLook = look(rowHeader, rowFont), titleLook = look(rowHeader, TitleFont(rowFont)),
+               colLook = look(colHeader, colHeader->font());
+    auto heading = [this](const Look& in, const QString& text) {
+        const QString key = in.key + text;
+        if (const auto found = m_hints.constFind(key); found != m_hints.constEnd())
+            return *found;
+        const QSize size = HeadingSize(in.header, text, in.font);
+        m_hints.insert(key, size);
+        return size;
+    };
 
     // Cells: each column as wide as its widest text, every row as high as the tallest cell.
     // The item view draws its text inside margins of its own beyond the size it asks for.
     constexpr int kTextSlack = 8;
-    int height = std::max(HeadingSize(rowHeader, QStringLiteral("Xg"), rowFont).height(),
+    int height = std::max(heading(rowLook, QStringLiteral("Xg")).height(),
                           fontMetrics().height() + 8);
     int cellsWidth = 0;
     for (int c = 1; c <= cols; ++c) {
@@ -691,14 +717,14 @@ void CZoGridWnd::FitColumns() {
 
     // Row headings with the heading of their column, drawn in the corner; a title spans the
     // whole row, so only what the cells leave is asked of the headings' column.
-    int headings = HeadingSize(colHeader, CellStyle(0, 0).DisplayText(), colHeader->font()).width();
+    int headings = heading(colLook, CellStyle(0, 0).DisplayText()).width();
     int titles = 0;
     for (int r : sample) {
         const QString text = CellStyle(r, 0).DisplayText();
         if (IsTitleRow(r))
-            titles = std::max(titles, HeadingSize(rowHeader, text, TitleFont(rowFont)).width());
+            titles = std::max(titles, heading(titleLook, text).width());
         else
-            headings = std::max(headings, HeadingSize(rowHeader, text, rowFont).width());
+            headings = std::max(headings, heading(rowLook, text).width());
     }
     headings = std::max({headings, titles - cellsWidth, minimum(0)});
     if (rowHeader->minimumWidth() != headings || rowHeader->maximumWidth() != headings)

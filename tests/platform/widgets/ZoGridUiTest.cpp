@@ -395,26 +395,36 @@ TEST_F(Grid, GreyedLinksAreDrawnInTheDisabledColours) {
     EXPECT_EQ(host.selected, (std::vector<CZoSEKivBase*>{list->GetItem(1)}));
 }
 
-// The grid remembers the size each text asks for; that must never outlive the text or the font.
-TEST_F(Grid, ColumnsFollowTheirTextsAndTheFontAcrossRedraws) {
+// The grid remembers the size each text asks for, its cells' and its row headings'; that must
+// never outlive the text or the font.
+TEST_F(Grid, ColumnsAndHeadingsFollowTheirTextsAndTheFontAcrossRedraws) {
     Open(false, 3);
     const int fileColumn = 3;  // 0-based: Item is the row heading
+    QHeaderView* headings = grid->verticalHeader();
     const int plain = grid->columnWidth(fileColumn);
+    const int plainHeadings = headings->width();
     list->GetItem(2)->file = "a_much_longer_file_name_than_before.qrd0";
+    list->GetItem(2)->SetTitle("An item with a much longer title than before");
     grid->Redraw();
     const int longName = grid->columnWidth(fileColumn);
+    const int longHeadings = headings->width();
     EXPECT_GT(longName, plain);
+    EXPECT_GT(longHeadings, plainHeadings);
     QFont larger = grid->font();
     larger.setPointSizeF(larger.pointSizeF() * 2);
     grid->setFont(larger);
     grid->Redraw();
     EXPECT_GT(grid->columnWidth(fileColumn), longName);
+    EXPECT_GT(headings->width(), longHeadings);
     list->GetItem(2)->file = "";
+    list->GetItem(2)->SetTitle("Item %d");
     grid->Redraw();
     EXPECT_LT(grid->columnWidth(fileColumn), longName);
+    EXPECT_LT(headings->width(), longHeadings);
     grid->setFont(QFont());
     grid->Redraw();
     EXPECT_EQ(grid->columnWidth(fileColumn), plain);
+    EXPECT_EQ(headings->width(), plainHeadings);
 }
 
 TEST(GridFit, ScrollBarsOnlyWhereTheContentDoesNotFit) {
