@@ -70,9 +70,7 @@ struct Recent {
 
 }  // namespace
 
-CSharedText::CSharedText() : m_entry(TheTable().empty) {
-    m_entry->refs.fetch_add(1, std::memory_order_relaxed);
-}
+CSharedText::CSharedText() : CSharedText(std::string_view()) {}
 
 CSharedText::CSharedText(std::string_view text) {
     if (text.empty()) {
