@@ -3,15 +3,19 @@
 // builder, and every value built must read back with the same bits.
 #include "paramfile/Kiv.h"
 #include "paramfile/ParamFile.h"
+#include "paramfile/ParamFileImpl.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace paramfile;
 
@@ -232,12 +236,41 @@ void RoundTripBuilt(const std::uint8_t* data, std::size_t size) {
 
 } // namespace
 
+// A file is read a block of lines at a time: whatever the blocks, it must read as its text.
+void ReadAsAFile(const std::string& input, const ParseResult& whole, std::size_t blockBytes) {
+    static const std::string path = [] {
+        char name[] = "/tmp/paramfile_fuzz_XXXXXX";
+        const int fd = ::mkstemp(name);
+        if (fd >= 0)
+            ::close(fd);
+        return std::string(name);
+    }();
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << input;
+    }
+    const ParseResult file = ParseFile(path, blockBytes);
+    auto describe = [](const ParseResult& r) {
+        if (r.error)
+            return std::to_string(r.error->pos.line) + ":" + std::to_string(r.error->pos.column) +
+                   ": " + r.error->message;
+        std::string out = WriteText(*r.document);
+        for (const Diagnostic& w : r.document->Warnings())
+            out += std::to_string(w.pos.line) + ":" + std::to_string(w.pos.column) + ": " +
+                   w.message + "\n";
+        return out;
+    };
+    Check(describe(file) == describe(whole), "a file read by blocks reads otherwise",
+          describe(whole) + "\n----\n" + describe(file));
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     RoundTripBuilt(data, size);
 
     const std::string input(reinterpret_cast<const char*>(data), size);
     ParseResult r = ParseText(input, "fuzz");
     Check(!r.document != !r.error, "a result needs a document or an error, not both", input);
+    ReadAsAFile(input, r, size > 0 ? 1 + data[size - 1] % 64 : 1);
     if (!r.document)
         return 0;
 

@@ -160,6 +160,22 @@ std::ptrdiff_t InFile::Read(void* buffer, std::size_t n) {
     return static_cast<std::ptrdiff_t>(got);
 }
 
+std::ptrdiff_t InFile::ReadUpTo(std::int64_t offset, void* buffer, std::size_t n) {
+    char* p = static_cast<char*>(buffer);
+    std::size_t got = 0;
+    while (got < n) {
+        const ssize_t r = ::pread(m_fd, p + got, n - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return -1;
+        if (r == 0)
+            break;
+        got += static_cast<std::size_t>(r);
+    }
+    return static_cast<std::ptrdiff_t>(got);
+}
+
 bool InFile::ReadAt(std::int64_t offset, void* buffer, std::size_t n) {
     char* p = static_cast<char*>(buffer);
     std::size_t got = 0;
@@ -205,6 +221,76 @@ std::optional<Failure> ReadWholeFile(const std::string& path, const FileKind& ki
     if (identity)
         *identity = in.Identity();
     return std::nullopt;
+}
+
+LineBlocks::LineBlocks(std::size_t blockBytes) : m_blockBytes(std::max<std::size_t>(blockBytes, 1)) {}
+
+std::optional<Failure> LineBlocks::Open(const std::string& path, const FileKind& kind) {
+    m_kind = kind;
+    Rewind();
+    return m_in.Open(path, kind);
+}
+
+void LineBlocks::Rewind() {
+    m_offset = 0;
+    m_tail = 0;
+    m_tailAt = 0;
+}
+
+bool LineBlocks::Next(std::string_view& block, std::optional<Failure>& error) {
+    // A small file's buffer is its size: fresh pages cost more than its reading.
+    if (m_buffer.empty())
+        m_buffer.resize(static_cast<std::size_t>(
+                            std::min<std::int64_t>(static_cast<std::int64_t>(m_blockBytes),
+                                                   std::max<std::int64_t>(m_in.Size(), 1))) +
+                        1);
+    // The tail of the block before starts this one.
+    if (m_tail > 0) {
+        m_buffer[m_tailAt] = m_underNul;
+        std::memmove(m_buffer.data(), m_buffer.data() + m_tailAt, m_tail);
+    }
+    std::size_t filled = m_tail;
+    std::size_t searched = m_tail;  // the bytes before hold no newline
+    for (;;) {
+        if (filled + 1 >= m_buffer.size()) {
+            // One line fills the buffer: it grows (the limit bounds it).
+            m_buffer.resize(m_buffer.size() * 2);
+        }
+        // Up to one byte past the limit, so that a file grown beyond it is refused.
+        const std::int64_t room = m_kind.maxBytes + 1 - m_offset;
+        const std::size_t want = std::min<std::size_t>(m_buffer.size() - 1 - filled,
+                                                       static_cast<std::size_t>(std::max<std::int64_t>(room, 0)));
+        const std::ptrdiff_t got = m_in.ReadUpTo(m_offset, m_buffer.data() + filled, want);
+        if (got < 0) {
+            error = FromErrno(errno);
+            return false;
+        }
+        m_offset += got;
+        if (m_offset > m_kind.maxBytes) {
+            error = TooLarge(m_offset, m_kind);
+            return false;
+        }
+        filled += static_cast<std::size_t>(got);
+        if (got == 0) {
+            // The end of the file: what is left is the last line, without its newline.
+            m_tail = 0;
+            if (filled == 0)
+                return false;
+            m_buffer[filled] = '\0';
+            block = std::string_view(m_buffer.data(), filled);
+            return true;
+        }
+        if (const void* nl = ::memrchr(m_buffer.data() + searched, '\n', filled - searched)) {
+            const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(nl) - m_buffer.data()) + 1;
+            m_tail = filled - end;
+            m_tailAt = end;
+            m_underNul = m_buffer[end];
+            m_buffer[end] = '\0';
+            block = std::string_view(m_buffer.data(), end);
+            return true;
+        }
+        searched = filled;
+    }
 }
 
 FileIdentity IdentityOf(const std::string& path) {

@@ -68,6 +68,8 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     // Up to n bytes (fewer only at the end); -1 on a read error (errno set).
     std::ptrdiff_t Read(void* buffer, std::size_t n);
+    // Up to n bytes at offset (fewer only at the end); -1 on a read error (errno set).
+    std::ptrdiff_t ReadUpTo(std::int64_t offset, void* buffer, std::size_t n);
     // n bytes at offset; false on a short read or an error.
     bool ReadAt(std::int64_t offset, void* buffer, std::size_t n);
     std::int64_t Size() const { return m_identity.size; }
@@ -82,6 +84,33 @@ private:
 // The whole file into text; at most kind.maxBytes are held even when the file grows.
 std::optional<Failure> ReadWholeFile(const std::string& path, const FileKind& kind,
                                      std::string& text, FileIdentity* identity = nullptr);
+
+// A file read a block of whole lines at a time, into one buffer used again for every block:
+// a large file is never held whole, and no fresh memory is touched for it (on some machines
+// a page met for the first time costs more than reading it). Each block ends after a newline,
+// or at the end of the file, and is followed by a NUL byte. A line longer than the buffer
+// grows it. At most kind.maxBytes are read in all, even when the file grows meanwhile.
+class LineBlocks {
+public:
+    explicit LineBlocks(std::size_t blockBytes = std::size_t(1) << 20);
+    std::optional<Failure> Open(const std::string& path, const FileKind& kind);
+    // The next block, or false at the end of the file or on failure (then error is set).
+    bool Next(std::string_view& block, std::optional<Failure>& error);
+    // Back to the start, for another pass over the file.
+    void Rewind();
+    std::int64_t Size() const { return m_in.Size(); }  // as checked on opening
+    const FileIdentity& Identity() const { return m_in.Identity(); }
+
+private:
+    InFile m_in;
+    FileKind m_kind{};
+    std::string m_buffer;
+    std::size_t m_blockBytes;
+    std::int64_t m_offset = 0;      // of the file, where the next read starts
+    std::size_t m_tail = 0;         // bytes after the last block, the start of a line
+    std::size_t m_tailAt = 0;       // where they stand in the buffer
+    char m_underNul = 0;            // the tail's first byte, where the NUL stands
+};
 
 // The identity of the file a name stands for now (links followed); unknown when none.
 FileIdentity IdentityOf(const std::string& path);

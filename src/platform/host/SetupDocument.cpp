@@ -4,6 +4,7 @@
 #include "ModuleSelection.h"
 #include "SetupAccess.h"
 #include "common/FileNames.h"
+#include "common/HeapAhead.h"
 #include "core/MudTransportModuleKiv.h"
 #include "fem/BoundaryNamesKiv.h"
 #include "fem/DomainKiv.h"
@@ -184,6 +185,8 @@ void CSetupDocument::TellOutsideDeclared(std::vector<DeclaredValueFinding> findi
 }
 
 void CSetupDocument::LoadFrom(const paramfile::Document& source) {
+    // The nodes of a large setup are most of what loading touches.
+    CHeapAhead ahead;
     void* top = const_cast<paramfile::Section*>(&source.Root());
     POSITION pos = 0;
     for (CZoSEKivBase* c = GetFirstChild(pos); c; c = GetNextChild(pos))

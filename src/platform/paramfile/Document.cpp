@@ -57,6 +57,7 @@ void* AllocateTable(std::size_t bytes) {
     // Only what the table asks for: its rounding to huge pages stays untouched.
     const std::size_t used = (bytes + 4095) & ~std::size_t(4095);
     if (PrefaultedTables* prefaulted = PrefaultedTables::on) {
+        ::madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
         if (prefaulted->deferring)
             prefaulted->deferred.emplace_back(reinterpret_cast<void*>(start), used);
         else
@@ -213,7 +214,7 @@ std::size_t Document::Impl::MemoryBytes() const {
     n += TableBytes(entries.capacity() * sizeof(std::uint32_t));
     n += names.Bytes() + text.Bytes();
     n += wideColumns.size() * (sizeof(std::pair<const std::uint32_t, int>) + 2 * sizeof(void*));
-    n += foundKeywords.capacity() * sizeof(std::uint32_t) + foundSections.capacity();
+    n += TableBytes(foundKeywords.capacity() * sizeof(std::uint32_t)) + foundSections.capacity();
     for (const auto& [section, index] : lookupIndexes)
         n += sizeof(section) + sizeof(index) + 2 * sizeof(void*) +
              (index.sections.capacity() + index.keywords.capacity()) *

@@ -78,10 +78,13 @@ private:
 };
 
 // Large tables are mapped directly. Those allocated while a PrefaultedTables is alive have
-// their pages made at once, in one call: filling tens of megabytes page by page costs a
-// reader about a fifth of its time in page faults. (Huge pages did as well at tens of
-// megabytes, but at hundreds the kernel compacted memory on their faults, which cost more per
-// item the larger the file.) A builder's tables grow as they are written and fault as usual.
+// their pages made at once, in one call, and on huge pages where the system has them:
+// filling tens of megabytes page by page costs a reader about a fifth of its time in page
+// faults, and on virtual machines that map each small page on its first write even once it
+// is made, as much again (a 57 MB setup read in 80 ms rather than 250). Faulted on the
+// reading thread, huge pages cost it the kernel's compaction of memory at hundreds of
+// megabytes; made on another thread, they do not. A builder's tables grow as they are
+// written and fault as usual.
 // Between Defer and MakeAside the tables allocated are noted instead, and MakeAside has their
 // pages made on another thread while this one fills them (the reader's other core is idle);
 // Join, or the end of the scope, waits for it, before a table may move or be freed.
@@ -136,7 +139,8 @@ struct Document::Impl {
 
     // Which entries a look-up by name has found: what no one asked for was not read. For a
     // keyword, 1 + the number of its values read (the highest read), 0 when never found.
-    mutable std::vector<std::uint32_t> foundKeywords;
+    // A reader gives it its room while it reads, so that its pages are made aside too.
+    mutable Table<std::uint32_t> foundKeywords;
     mutable std::vector<std::uint8_t> foundSections;
     // Kept as entries are marked, so that a document that holds nothing unread is known to
     // without a walk. Each counts an entry once, however often it is found.
@@ -227,6 +231,9 @@ struct Document::Impl {
 
     std::size_t MemoryBytes() const;
 };
+
+// ParseFile reading blocks of about blockBytes (tests use small ones to meet every border).
+ParseResult ParseFile(const std::string& path, std::size_t blockBytes);
 
 // Private access for the free functions of the library.
 // Called with each value a kiv* read takes (the keyword and the value's 0-based index) while

@@ -1,5 +1,6 @@
 #include "paramfile/ParamFileImpl.h"
 
+#include "fileio/GuardedFile.h"
 #include "fileio/ShownText.h"
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -129,14 +131,22 @@ template <class Vector> void Trim(Vector& v) {
 
 class Reader {
 public:
-    Reader(const std::string& text, Document& doc)
+    // text ends with a NUL byte past its end, as a std::string's does.
+    Reader(std::string_view text, Document& doc)
         : doc_(doc), d_(doc.impl()), p_(text.data()), end_(text.data() + text.size()),
           lineStart_(text.data()) {}
+    // A file read a block of lines at a time.
+    Reader(fileio::LineBlocks& blocks, const std::string& path, Document& doc)
+        : Reader(std::string_view("", 0), doc) {
+        blocks_ = &blocks;
+        path_ = &path;
+    }
 
     bool Run();
     Diagnostic error;
     // The document's root is its first section.
     bool OpenedASection() const { return d_.sections.size() > 1; }
+    bool ReadError() const { return failed_; }
 
 private:
     Position PosOf(const char* at) const { return {line_, static_cast<int>(at - lineStart_) + 1}; }
@@ -162,6 +172,21 @@ private:
         return d_.names.Intern({b, n}, HashName(b, n), d_.text);
     }
     std::string Token(const char* at) const;
+    // In a file read by blocks: the next block, after the one read to its end; false at the
+    // end of the file, or with error set when it cannot be read.
+    bool NextBlock();
+    bool ReadFailed(const fileio::Failure& failure) {
+        error = Diagnostic{*path_, {0, 0}, Cat("cannot read '", *path_, "': ", failure.SystemText())};
+        failed_ = true;
+        return false;
+    }
+    Counts CountAll();
+    // Tables are sized by a pass over the text. A file changed before the second pass may
+    // need more; a table must not move while the other thread makes its pages.
+    template <class T> void Room(Table<T>& table, std::size_t n = 1) {
+        if (table.size() + n > table.capacity() && aside_)
+            aside_->Join();
+    }
 
     bool OpenSection(const char* name, const char* nameEnd);
     void CloseSection();
@@ -181,6 +206,7 @@ private:
             d_.wideColumns[static_cast<std::uint32_t>(d_.params.size())] = static_cast<int>(column);
         }
         lastColumn_ = column;
+        Room(d_.params);
         d_.params.push_back(p);
         ++Access::ParamCount(d_.keywords.back());
     }
@@ -203,6 +229,11 @@ private:
 
     Document& doc_;
     Document::Impl& d_;
+    fileio::LineBlocks* blocks_ = nullptr;
+    const std::string* path_ = nullptr;
+    bool failed_ = false; // the file could not be read
+    bool firstBlock_ = true;
+    PrefaultedTables* aside_ = nullptr;
     const char* p_;
     const char* end_;
     const char* lineStart_;
@@ -276,16 +307,57 @@ std::string DescribeChar(char c) {
     return buf;
 }
 
-bool Reader::Run() {
-    if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0)
+Counts Reader::CountAll() {
+    if (!blocks_)
+        return CountMarks(p_, static_cast<std::size_t>(end_ - p_));
+    Counts all;
+    std::string_view block;
+    std::optional<fileio::Failure> failure;
+    while (blocks_->Next(block, failure)) {
+        const Counts c = CountMarks(block.data(), block.size());
+        all.equals += c.equals;
+        all.commas += c.commas;
+        all.braces += c.braces;
+    }
+    if (failure)
+        ReadFailed(*failure);
+    blocks_->Rewind();
+    return all;
+}
+
+bool Reader::NextBlock() {
+    if (!blocks_)
+        return false;
+    std::string_view block;
+    std::optional<fileio::Failure> failure;
+    if (!blocks_->Next(block, failure)) {
+        if (failure)
+            ReadFailed(*failure);
+        return false;
+    }
+    p_ = lineStart_ = block.data();
+    end_ = block.data() + block.size();
+    if (firstBlock_ && end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0)
         lineStart_ = p_ += 3; // byte-order mark some editors add
-    const Counts counts = CountMarks(p_, static_cast<std::size_t>(end_ - p_));
+    firstBlock_ = false;
+    return true;
+}
+
+bool Reader::Run() {
+    if (!blocks_ && end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0)
+        lineStart_ = p_ += 3; // byte-order mark some editors add
+    const Counts counts = CountAll();
+    if (failed_)
+        return false;
     PrefaultedTables prefaulted;
+    aside_ = &prefaulted;
     prefaulted.Defer();
     d_.keywords.reserve(counts.equals);
     d_.params.reserve(counts.equals + counts.commas);
     d_.sections.reserve(counts.braces + 1);
     d_.entries.reserve(counts.equals + counts.braces);
+    // Every keyword is marked when loading finds it.
+    d_.foundKeywords.reserve(counts.equals);
     prefaulted.MakeAside();
     open_.push_back({0, 0});
 
@@ -312,8 +384,13 @@ bool Reader::Run() {
             ReadComment();
             continue;
         }
-        if (c == '\0' && p_ == end_)
+        if (c == '\0' && p_ == end_) {
+            if (NextBlock())
+                continue;
+            if (failed_)
+                return false;
             break;
+        }
         if (c == '}') {
             if (open_.size() == 1)
                 return Fail(p_, "unexpected '}'");
@@ -368,6 +445,7 @@ bool Reader::OpenSection(const char* name, const char* nameEnd) {
         return Fail(name,
                     Cat("sections nested deeper than ", std::to_string(kMaxDepth), " levels"));
     const auto index = static_cast<std::uint32_t>(d_.sections.size());
+    Room(d_.sections);
     d_.sections.push_back(Access::MakeSection(&doc_, Intern(name, nameEnd), PosOf(name)));
     pending_.push_back(kSectionBit | index);
     open_.push_back({index, static_cast<std::uint32_t>(pending_.size())});
@@ -385,6 +463,7 @@ void Reader::CloseSection() {
     }
     Access::FirstEntry(s) = static_cast<std::uint32_t>(d_.entries.size());
     Access::EntryCount(s) = static_cast<std::uint32_t>(pending_.size() - o.pendingStart);
+    Room(d_.entries, pending_.size() - o.pendingStart);
     d_.entries.insert(d_.entries.end(), pending_.begin() + o.pendingStart, pending_.end());
     pending_.resize(o.pendingStart);
 }
@@ -392,6 +471,7 @@ void Reader::CloseSection() {
 bool Reader::ReadKeyword(const char* name, const char* nameEnd) {
     Attach(static_cast<std::uint32_t>(d_.keywords.size()));
     pending_.push_back(static_cast<std::uint32_t>(d_.keywords.size()));
+    Room(d_.keywords);
     d_.keywords.push_back(Access::MakeKeyword(&doc_, open_.back().section, Intern(name, nameEnd),
                                               static_cast<std::uint32_t>(d_.params.size()),
                                               PosOf(name)));
@@ -646,36 +726,52 @@ bool Reader::ReadNumber() {
 
 } // namespace
 
-ParseResult ParseText(std::string text, std::string fileName) {
+namespace {
+
+ParseResult Parse(Reader& reader, std::unique_ptr<Document> doc) {
     ParseResult result;
-    auto doc = std::make_unique<Document>();
-    doc->SetFileName(std::move(fileName));
-    if (text.size() >= std::size_t(INT_MAX)) {
-        result.error = Diagnostic{doc->FileName(), {1, 1}, "file too large"};
-        return result;
-    }
-    doc->impl().sourceBytes = text.size();
-    Reader reader(text, *doc);
     if (!reader.Run()) {
         result.error = std::move(reader.error);
-        result.beforeFirstSection = !reader.OpenedASection();
+        result.beforeFirstSection = !reader.ReadError() && !reader.OpenedASection();
         return result;
     }
     result.document = std::move(doc);
     return result;
 }
 
-ParseResult ParseFile(const std::string& path) {
-    std::string text;
-    fileio::FileIdentity identity;
-    if (auto failure = fileio::ReadWholeFile(path, fileio::kSetupFiles, text, &identity)) {
+} // namespace
+
+ParseResult ParseText(std::string text, std::string fileName) {
+    auto doc = std::make_unique<Document>();
+    doc->SetFileName(std::move(fileName));
+    if (text.size() >= std::size_t(INT_MAX)) {
+        ParseResult result;
+        result.error = Diagnostic{doc->FileName(), {1, 1}, "file too large"};
+        return result;
+    }
+    doc->impl().sourceBytes = text.size();
+    Reader reader(text, *doc);
+    return Parse(reader, std::move(doc));
+}
+
+ParseResult ParseFile(const std::string& path, std::size_t blockBytes) {
+    fileio::LineBlocks blocks(blockBytes);
+    if (auto failure = blocks.Open(path, fileio::kSetupFiles)) {
         ParseResult r;
         r.error = Diagnostic{path, {0, 0}, "cannot read '" + path + "': " + failure->SystemText()};
         return r;
     }
-    ParseResult r = ParseText(std::move(text), path);
-    r.identity = identity;
+    auto doc = std::make_unique<Document>();
+    doc->SetFileName(path);
+    doc->impl().sourceBytes = static_cast<std::size_t>(blocks.Size());
+    Reader reader(blocks, path, *doc);
+    ParseResult r = Parse(reader, std::move(doc));
+    r.identity = blocks.Identity();
     return r;
+}
+
+ParseResult ParseFile(const std::string& path) {
+    return ParseFile(path, std::size_t(256) << 10);
 }
 
 } // namespace paramfile

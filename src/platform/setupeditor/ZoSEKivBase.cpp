@@ -1,5 +1,7 @@
 #include "ZoSEKivBase.h"
 
+#include "common/HeapAhead.h"
+
 #include "MessageTable.h"
 #include "paramfile/Kiv.h"
 
@@ -10,6 +12,7 @@ CZoSEKivBase::CZoSEKivBase(const CString& title, const CString& sectionName,
     : m_title(title), m_sectionName(sectionName), m_parent(parent) {
     if (parent)
         m_root = parent->m_root;
+    CHeapAhead::Made(this);
 }
 
 CZoSEKivBase::~CZoSEKivBase() { DeleteChildren(); }

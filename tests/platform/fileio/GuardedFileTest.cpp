@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -339,6 +340,28 @@ TEST_F(GuardedFiles, AWholeFileIsReadExactlyAndAFileLongerThanItsSizeOnlyToTheLi
         ASSERT_FALSE(fileio::ReadWholeFile(path, fileio::kSetupFiles, text, &read));
         EXPECT_EQ(text, content);
         EXPECT_EQ(read, fileio::IdentityOf(path));
+        // The same by blocks of whole lines, each followed by a NUL byte, a line longer than
+        // the block included.
+        for (std::size_t blockBytes : {1u, 3u, 4096u, 1u << 20}) {
+            fileio::LineBlocks blocks(blockBytes);
+            ASSERT_FALSE(blocks.Open(path, fileio::kSetupFiles));
+            for (int pass = 0; pass < 2; ++pass) {
+                std::string joined;
+                std::string_view block;
+                std::optional<fileio::Failure> failure;
+                while (blocks.Next(block, failure)) {
+                    joined.append(block);
+                    EXPECT_EQ(block.data()[block.size()], '\0');
+                    if (joined.size() < size) {
+                        EXPECT_EQ(block.back(), '\n');
+                    }
+                }
+                EXPECT_FALSE(failure);
+                EXPECT_EQ(joined, content) << blockBytes;
+                blocks.Rewind();
+            }
+            EXPECT_EQ(blocks.Identity(), fileio::IdentityOf(path));
+        }
     }
 
     const std::string path = "/proc/version";
@@ -358,4 +381,21 @@ TEST_F(GuardedFiles, AWholeFileIsReadExactlyAndAFileLongerThanItsSizeOnlyToTheLi
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Text(), "is 17 bytes; small files are read up to 16 bytes");
     EXPECT_EQ(text.size(), 17u);
+
+    for (const fileio::FileKind& kind : {exact, small}) {
+        fileio::LineBlocks blocks(4);
+        ASSERT_FALSE(blocks.Open(path, kind));
+        std::string joined;
+        std::string_view block;
+        std::optional<fileio::Failure> failure;
+        while (blocks.Next(block, failure))
+            joined.append(block);
+        if (kind.maxBytes == 16) {
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->Text(), "is 17 bytes; small files are read up to 16 bytes");
+        } else {
+            EXPECT_FALSE(failure);
+            EXPECT_EQ(joined, whole);
+        }
+    }
 }

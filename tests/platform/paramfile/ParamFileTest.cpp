@@ -1,4 +1,5 @@
 #include "paramfile/ParamFile.h"
+#include "paramfile/ParamFileImpl.h"
 #include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -610,6 +611,72 @@ TEST_F(ParamFileFiles, UnreadableFileGivesErrorAtLineZero) {
     const ParseResult d = ParseFile(dir.string());
     ASSERT_TRUE(d.error);
     EXPECT_NE(d.error->message.find("is a folder"), std::string::npos);
+}
+
+// What a reading gives: its error, or the text it writes, where each keyword and value stood,
+// where the text ended and what it warned of.
+std::string Describe(const ParseResult& r) {
+    if (r.error)
+        return r.error->ToString();
+    std::string out = WriteText(*r.document);
+    std::vector<const Section*> todo{&r.document->Root()};
+    while (!todo.empty()) {
+        const Section* s = todo.back();
+        todo.pop_back();
+        for (int i = 0; i < s->EntryCount(); ++i) {
+            if (s->EntryIsSection(i)) {
+                todo.push_back(&s->SectionAt(i));
+                continue;
+            }
+            const Keyword& k = s->KeywordAt(i);
+            out += Join(std::to_string(k.Pos().line), ":", std::to_string(k.Pos().column));
+            for (int p = 0; p < k.ParamCount(); ++p)
+                out += Join(" ", std::to_string(k.ParamPos(p).column));
+            out += '\n';
+        }
+    }
+    out += Join("end ", std::to_string(r.document->End().line), ":",
+                std::to_string(r.document->End().column), "\n");
+    for (const Diagnostic& w : r.document->Warnings())
+        out += w.ToString() + "\n";
+    return out;
+}
+
+TEST_F(ParamFileFiles, AFileReadByBlocksOfLinesReadsAsItsWholeText) {
+    using namespace std::string_literals;
+    std::string many;
+    for (int i = 0; i < 300; ++i)
+        many += Join("S", std::to_string(i), " {\n    # item\n    x = ", std::to_string(i),
+                     ", \"", std::string(static_cast<std::size_t>(i % 17), 'q'), "\"\n}\n");
+    const std::string texts[] = {
+        "",
+        "\n\n",
+        "A {\n}",
+        "\xEF\xBB\xBF" "A {\n  x = 1\n}\n",
+        "# head\nA { # open\n  x = 1, 2.5, \"a\\\"b\", 'f''g', true # after\n  y =\n  B {\n  }\n  # closing\n}\n# tail",
+        "A {\r\n  s = \"a\\tb\"\r\n}\r\n",
+        "A {\n  s = \"nul\0here\"\n  t = \"bad \xFF byte\"\n}\n"s,
+        "A {\n  s = \"" + std::string(5000, 'L') + "\", 3\n}\n",
+        "A {\n  x = 1\n",
+        "A {\n  x = 1\n}\n}",
+        "A {\n  x = \"open\n}\n",
+        "A {\n  x = 1\n}\n\x01",
+        "A {\n  x = 1\n}\nB {\n  y = 2,\n}\n",
+        many,
+        many + "oops\n",
+    };
+    const std::string path = (dir / "blocks.par").string();
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 60));
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << text;
+        }
+        const std::string whole = Describe(ParseText(text, path));
+        for (std::size_t blockBytes : {1u, 2u, 3u, 5u, 16u, 100u, 4096u})
+            EXPECT_EQ(Describe(ParseFile(path, blockBytes)), whole) << blockBytes;
+        EXPECT_EQ(Describe(ParseFile(path)), whole);
+    }
 }
 
 // --- random documents --------------------------------------------------------------------
