@@ -139,7 +139,6 @@ struct Document::Impl {
 
     // Which entries a look-up by name has found: what no one asked for was not read. For a
     // keyword, 1 + the number of its values read (the highest read), 0 when never found.
-    // A reader gives it its room while it reads, so that its pages are made aside too.
     mutable Table<std::uint32_t> foundKeywords;
     mutable std::vector<std::uint8_t> foundSections;
     // Kept as entries are marked, so that a document that holds nothing unread is known to
@@ -164,8 +163,12 @@ struct Document::Impl {
     }
     // Values 1 .. count of keyword at have been read.
     void MarkValuesRead(std::uint32_t at, std::uint32_t count) const {
-        if (foundKeywords.size() < keywords.size())
+        if (foundKeywords.size() < keywords.size()) {
+            // Sized when loading starts, not while reading: a text being read is still held.
+            // Its pages are made at once, and on huge pages.
+            PrefaultedTables made;
             foundKeywords.resize(keywords.size(), 0);
+        }
         std::uint32_t& found = foundKeywords[at];
         if (found >= count + 1)
             return; // nothing new: most look-ups read what was read before

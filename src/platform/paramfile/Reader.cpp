@@ -356,8 +356,6 @@ bool Reader::Run() {
     d_.params.reserve(counts.equals + counts.commas);
     d_.sections.reserve(counts.braces + 1);
     d_.entries.reserve(counts.equals + counts.braces);
-    // Every keyword is marked when loading finds it.
-    d_.foundKeywords.reserve(counts.equals);
     prefaulted.MakeAside();
     open_.push_back({0, 0});
 
