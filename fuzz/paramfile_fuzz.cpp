@@ -243,7 +243,9 @@ void ReadAsAFile(const std::string& input, const ParseResult& whole, std::size_t
         const int fd = ::mkstemp(name);
         if (fd >= 0)
             ::close(fd);
-        return std::string(name);
+        static std::string made = name;
+        std::atexit([] { ::unlink(made.c_str()); });
+        return made;
     }();
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
