@@ -57,7 +57,10 @@ void* AllocateTable(std::size_t bytes) {
     // Only what the table asks for: its rounding to huge pages stays untouched.
     const std::size_t used = (bytes + 4095) & ~std::size_t(4095);
     if (PrefaultedTables* prefaulted = PrefaultedTables::on) {
-        ::madvise(reinterpret_cast<void*>(start), size, MADV_HUGEPAGE);
+        // The last, partly used 2 MB stays on small pages: a huge page there would be held
+        // whole.
+        if (const std::size_t whole = used & ~(kHugePage - 1); whole > 0)
+            ::madvise(reinterpret_cast<void*>(start), whole, MADV_HUGEPAGE);
         if (prefaulted->deferring)
             prefaulted->deferred.emplace_back(reinterpret_cast<void*>(start), used);
         else
