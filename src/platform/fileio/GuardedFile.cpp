@@ -144,11 +144,13 @@ std::optional<Failure> InFile::Open(const std::string& path, const FileKind& kin
     return std::nullopt;
 }
 
-std::ptrdiff_t InFile::Read(void* buffer, std::size_t n) {
+namespace {
+// Up to n bytes by calls of io(at, count, done) until n or the end; -1 on an error.
+template <class Io> std::ptrdiff_t ReadFully(Io io, void* buffer, std::size_t n) {
     char* p = static_cast<char*>(buffer);
     std::size_t got = 0;
     while (got < n) {
-        const ssize_t r = ::read(m_fd, p + got, n - got);
+        const ssize_t r = io(p + got, n - got, got);
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)
@@ -158,36 +160,24 @@ std::ptrdiff_t InFile::Read(void* buffer, std::size_t n) {
         got += static_cast<std::size_t>(r);
     }
     return static_cast<std::ptrdiff_t>(got);
+}
+}  // namespace
+
+std::ptrdiff_t InFile::Read(void* buffer, std::size_t n) {
+    return ReadFully([&](char* at, std::size_t count, std::size_t) { return ::read(m_fd, at, count); },
+                     buffer, n);
 }
 
 std::ptrdiff_t InFile::ReadUpTo(std::int64_t offset, void* buffer, std::size_t n) {
-    char* p = static_cast<char*>(buffer);
-    std::size_t got = 0;
-    while (got < n) {
-        const ssize_t r = ::pread(m_fd, p + got, n - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0)
-            return -1;
-        if (r == 0)
-            break;
-        got += static_cast<std::size_t>(r);
-    }
-    return static_cast<std::ptrdiff_t>(got);
+    return ReadFully(
+        [&](char* at, std::size_t count, std::size_t done) {
+            return ::pread(m_fd, at, count, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        },
+        buffer, n);
 }
 
 bool InFile::ReadAt(std::int64_t offset, void* buffer, std::size_t n) {
-    char* p = static_cast<char*>(buffer);
-    std::size_t got = 0;
-    while (got < n) {
-        const ssize_t r = ::pread(m_fd, p + got, n - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return false;
-        got += static_cast<std::size_t>(r);
-    }
-    return true;
+    return ReadUpTo(offset, buffer, n) == static_cast<std::ptrdiff_t>(n);
 }
 
 std::optional<Failure> ReadWholeFile(const std::string& path, const FileKind& kind,
@@ -258,8 +248,8 @@ bool LineBlocks::Next(std::string_view& block, std::optional<Failure>& error) {
         }
         // Up to one byte past the limit, so that a file grown beyond it is refused.
         const std::int64_t room = m_kind.maxBytes + 1 - m_offset;
-        const std::size_t want = std::min<std::size_t>(m_buffer.size() - 1 - filled,
-                                                       static_cast<std::size_t>(std::max<std::int64_t>(room, 0)));
+        const std::size_t want = std::min(m_buffer.size() - 1 - filled,
+                                          static_cast<std::size_t>(std::max<std::int64_t>(room, 0)));
         const std::ptrdiff_t got = m_in.ReadUpTo(m_offset, m_buffer.data() + filled, want);
         if (got < 0) {
             error = FromErrno(errno);
@@ -281,7 +271,8 @@ bool LineBlocks::Next(std::string_view& block, std::optional<Failure>& error) {
             return true;
         }
         if (const void* nl = ::memrchr(m_buffer.data() + searched, '\n', filled - searched)) {
-            const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(nl) - m_buffer.data()) + 1;
+            const auto end =
+                static_cast<std::size_t>(static_cast<const char*>(nl) - m_buffer.data()) + 1;
             m_tail = filled - end;
             m_tailAt = end;
             m_underNul = m_buffer[end];
