@@ -217,7 +217,8 @@ std::size_t Document::Impl::MemoryBytes() const {
     n += TableBytes(entries.capacity() * sizeof(std::uint32_t));
     n += names.Bytes() + text.Bytes();
     n += wideColumns.size() * (sizeof(std::pair<const std::uint32_t, int>) + 2 * sizeof(void*));
-    n += TableBytes(foundKeywords.capacity() * sizeof(std::uint32_t)) + foundSections.capacity();
+    n += TableBytes(foundKeywords.capacity()) + foundSections.capacity() +
+         foundMany.size() * (sizeof(std::pair<const std::uint32_t, std::uint32_t>) + 2 * sizeof(void*));
     for (const auto& [section, index] : lookupIndexes)
         n += sizeof(section) + sizeof(index) + 2 * sizeof(void*) +
              (index.sections.capacity() + index.keywords.capacity()) *

@@ -138,8 +138,18 @@ struct Document::Impl {
     mutable std::vector<Diagnostic> warnings;
 
     // Which entries a look-up by name has found: what no one asked for was not read. For a
-    // keyword, 1 + the number of its values read (the highest read), 0 when never found.
-    mutable Table<std::uint32_t> foundKeywords;
+    // keyword, 1 + the number of its values read (the highest read), 0 when never found: one
+    // byte each, kFoundMany when it is that or more, the number then kept in foundMany
+    // (keywords read that far are few; a large setup has millions of one value).
+    static constexpr std::uint8_t kFoundMany = 255;
+    mutable Table<std::uint8_t> foundKeywords;
+    mutable std::unordered_map<std::uint32_t, std::uint32_t> foundMany;
+    std::uint32_t FoundOf(std::uint32_t at) const {
+        if (at >= foundKeywords.size())
+            return 0;
+        const std::uint8_t f = foundKeywords[at];
+        return f == kFoundMany ? foundMany.at(at) : f;
+    }
     mutable std::vector<std::uint8_t> foundSections;
     // Kept as entries are marked, so that a document that holds nothing unread is known to
     // without a walk. Each counts an entry once, however often it is found.
@@ -169,17 +179,23 @@ struct Document::Impl {
             PrefaultedTables made;
             foundKeywords.resize(keywords.size(), 0);
         }
-        std::uint32_t& found = foundKeywords[at];
+        const std::uint32_t found = FoundOf(at);
         if (found >= count + 1)
             return; // nothing new: most look-ups read what was read before
         const bool wasPartly = PartlyRead(at);
         keywordsFound += found == 0;
-        found = count + 1;
+        if (count + 1 >= kFoundMany) {
+            foundKeywords[at] = kFoundMany;
+            foundMany[at] = count + 1;
+        } else {
+            foundKeywords[at] = static_cast<std::uint8_t>(count + 1);
+        }
         keywordsPartlyRead += PartlyRead(at);
         keywordsPartlyRead -= wasPartly;
     }
     std::uint32_t ValuesRead(std::uint32_t at) const {
-        return at < foundKeywords.size() && foundKeywords[at] > 0 ? foundKeywords[at] - 1 : 0;
+        const std::uint32_t found = FoundOf(at);
+        return found > 0 ? found - 1 : 0;
     }
     // Some of its values read, not all: those past them are reported as not read.
     bool PartlyRead(std::uint32_t at) const {
