@@ -1,7 +1,7 @@
-#include "RasterLayer.h"
+#include "gis/RasterLayer.h"
+#include "gis/VectorLayer.h"
 
 #include "fileio/GuardedFile.h"
-#include "projection/ZoMapProjection.h"
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
@@ -41,20 +41,6 @@ using Dataset = std::unique_ptr<void, DatasetCloser>;
 std::string LastGdalError(const std::string& fallback) {
     const char* message = CPLGetLastErrorMsg();
     return message && *message ? std::string(message) : fallback;
-}
-
-// The EPSG code of a projection string of the registry, 0 for none.
-int EpsgOfProjection(const std::string& projection) {
-    for (const ProjectionEntry& e : CZoMapProjection::Entries())
-        if (e.name == projection)
-            return e.epsg;
-    if (projection.rfind("EPSG:", 0) != 0)
-        return 0;
-    int n = 0;
-    const char* first = projection.data() + 5;
-    const char* last = projection.data() + projection.size();
-    const auto [end, ec] = std::from_chars(first, last, n);
-    return ec == std::errc() && end == last && n > 0 ? n : 0;
 }
 
 // The WKT of the projection, empty when GDAL does not know it.
