@@ -216,7 +216,8 @@ std::size_t Document::Impl::MemoryBytes() const {
     n += TableBytes(params.capacity() * sizeof(Param));
     n += TableBytes(entries.capacity() * sizeof(std::uint32_t));
     n += names.Bytes() + text.Bytes();
-    n += wideColumns.size() * (sizeof(std::pair<const std::uint32_t, int>) + 2 * sizeof(void*));
+    n += (wideColumns.size() + keywordColumns.size()) *
+         (sizeof(std::pair<const std::uint32_t, int>) + 2 * sizeof(void*));
     n += TableBytes(foundKeywords.capacity()) + foundSections.capacity() +
          foundMany.size() * (sizeof(std::pair<const std::uint32_t, std::uint32_t>) + 2 * sizeof(void*));
     for (const auto& [section, index] : lookupIndexes)
@@ -402,15 +403,21 @@ std::string_view Keyword::Name() const {
     return doc_ ? doc_->impl().names[name_] : "";
 }
 int Keyword::ParamCount() const {
-    return static_cast<int>(count_);
+    if (!doc_)
+        return 0;
+    const Document::Impl& d = doc_->impl();
+    return static_cast<int>(d.ParamCountOf(static_cast<std::uint32_t>(this - d.keywords.data())));
 }
 const Param& Keyword::ParamAt(int index) const {
-    if (index < 0 || static_cast<std::uint32_t>(index) >= count_)
+    if (index < 0 || index >= ParamCount())
         return kNoParam;
     return doc_->impl().params[first_ + index];
 }
 Position Keyword::Pos() const {
-    return pos_;
+    if (!doc_ || line_ == 0)
+        return {};
+    const Document::Impl& d = doc_->impl();
+    return {line_, d.KeywordColumnOf(static_cast<std::uint32_t>(this - d.keywords.data()))};
 }
 const Section& Keyword::Owner() const {
     return doc_ ? doc_->impl().sections[owner_] : kNoSection;
@@ -422,22 +429,23 @@ bool Keyword::WasFound() const {
     return d.WasFound(static_cast<std::uint32_t>(this - d.keywords.data()), false);
 }
 Position Keyword::ParamPos(int index) const {
-    if (!doc_ || index < 0 || static_cast<std::uint32_t>(index) >= count_)
-        return pos_;
+    const Position pos = Pos();
+    if (index < 0 || index >= ParamCount())
+        return pos;
     const Document::Impl& d = doc_->impl();
     // Back along the steps to the keyword, or to a value whose column is kept whole.
     int column = 0;
     for (std::uint32_t at = first_ + static_cast<std::uint32_t>(index);; --at) {
         const std::uint16_t step = Access::ColumnOf(d.params[at]);
         if (step == 0)
-            return pos_; // built, not read
+            return pos; // built, not read
         if (step == Document::Impl::kWideColumn) {
             const auto it = d.wideColumns.find(at);
-            return it == d.wideColumns.end() ? pos_ : Position{pos_.line, it->second + column};
+            return it == d.wideColumns.end() ? pos : Position{pos.line, it->second + column};
         }
         column += step;
         if (at == first_)
-            return {pos_.line, pos_.column + column};
+            return {pos.line, pos.column + column};
     }
 }
 
@@ -930,7 +938,7 @@ void Builder::AddKeyword(std::string_view name) {
     const auto index = static_cast<std::uint32_t>(d.keywords.size());
     AppendEntry(d, st, index);
     d.keywords.push_back(Access::MakeKeyword(&doc_, st.open.back().section, id,
-                                             static_cast<std::uint32_t>(d.params.size()), {}));
+                                             static_cast<std::uint32_t>(d.params.size()), 0));
     st.keyword = index;
     if (FollowsSource(st) && !st.commentSource->impl().comments.empty()) {
         const std::int64_t at = SourceEntry(st, d.names[id], false);
@@ -944,11 +952,11 @@ void AddParam(Document::Impl& d, std::int64_t keyword, Param p) {
     if (keyword < 0)
         return;
     Access::SetColumn(p, 0); // a copied value's column was that of its own text
-    d.params.push_back(p);
-    // A keyword whose values were all read is partly read once it holds one more.
+    // A keyword whose values were all read is partly read once it holds one more. Values go
+    // to the last keyword made, so that its count is where the next one's will start.
     const auto at = static_cast<std::uint32_t>(keyword);
     const bool wasPartly = d.PartlyRead(at);
-    ++Access::ParamCount(d.keywords[at]);
+    d.params.push_back(p);
     d.keywordsPartlyRead += d.PartlyRead(at);
     d.keywordsPartlyRead -= wasPartly;
 }

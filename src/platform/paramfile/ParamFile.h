@@ -98,13 +98,14 @@ private:
     friend class Section;
     friend class Builder;
     friend struct Access;
-    // Indices into the document's tables, so that the tables may grow while building.
+    // Indices into the document's tables, so that the tables may grow while building. A
+    // large setup holds millions: the values' count is where the next keyword's start, the
+    // column that of the section's keywords (the document keeps those that differ).
     const Document* doc_ = nullptr;
     std::uint32_t owner_ = 0;
     std::uint32_t name_ = 0;
     std::uint32_t first_ = 0;
-    std::uint32_t count_ = 0;
-    Position pos_;
+    std::int32_t line_ = 0;
 };
 
 // A section: an ordered sequence of entries, each a keyword or a subsection.
@@ -134,6 +135,9 @@ private:
     std::uint32_t firstEntry_ = 0;
     std::uint32_t entryCount_ = 0;
     Position pos_;
+    // The column of its first keyword read (0: none), that of the others too unless the
+    // document keeps theirs.
+    std::int32_t keywordColumn_ = 0;
 };
 
 // Owns every section, keyword and parameter of one file. Reading a value of the wrong type

@@ -200,8 +200,32 @@ struct Document::Impl {
     // Some of its values read, not all: those past them are reported as not read.
     bool PartlyRead(std::uint32_t at) const {
         const std::uint32_t read = ValuesRead(at);
-        return read != 0 && read < keywords[at].count_;
+        return read != 0 && read < ParamCountOf(at);
     }
+    // The values of a keyword are those up to the next keyword's (keywords and their values
+    // are made in the same order; values go to the last keyword made).
+    std::uint32_t ParamCountOf(std::uint32_t at) const {
+        const std::uint32_t next = at + 1 < keywords.size()
+                                       ? keywords[at + 1].first_
+                                       : static_cast<std::uint32_t>(params.size());
+        return next - keywords[at].first_;
+    }
+    // Where a keyword read from text starts: its section's keyword column, or its own when
+    // it differs. Called as each keyword is read.
+    void SetKeywordColumn(std::uint32_t at, int column) {
+        Section& owner = sections[keywords[at].owner_];
+        if (owner.keywordColumn_ == 0)
+            owner.keywordColumn_ = column;
+        else if (owner.keywordColumn_ != column)
+            keywordColumns[at] = column;
+    }
+    int KeywordColumnOf(std::uint32_t at) const {
+        if (!keywordColumns.empty())
+            if (const auto it = keywordColumns.find(at); it != keywordColumns.end())
+                return it->second;
+        return sections[keywords[at].owner_].keywordColumn_;
+    }
+    std::unordered_map<std::uint32_t, int> keywordColumns;
     // Every section below the root and every keyword found, none partly read: nothing to
     // report for any section of the document.
     bool NothingUnread() const {
@@ -328,19 +352,19 @@ struct Access {
         s.pos_ = pos;
         return s;
     }
+    // line: where it was read; 0 where built (the column then goes to SetKeywordColumn).
     static Keyword MakeKeyword(const Document* doc, std::uint32_t owner, std::uint32_t name,
-                               std::uint32_t first, Position pos) {
+                               std::uint32_t first, int line) {
         Keyword k;
         k.doc_ = doc;
         k.owner_ = owner;
         k.name_ = name;
         k.first_ = first;
-        k.pos_ = pos;
+        k.line_ = line;
         return k;
     }
     static std::uint32_t& FirstEntry(Section& s) { return s.firstEntry_; }
     static std::uint32_t& EntryCount(Section& s) { return s.entryCount_; }
-    static std::uint32_t& ParamCount(Keyword& k) { return k.count_; }
     static std::uint32_t FirstParam(const Keyword& k) { return k.first_; }
     static std::uint32_t NameId(const Keyword& k) { return k.name_; }
     static std::uint32_t NameId(const Section& s) { return s.name_; }

@@ -208,7 +208,6 @@ private:
         lastColumn_ = column;
         Room(d_.params);
         d_.params.push_back(p);
-        ++Access::ParamCount(d_.keywords.back());
     }
     void ReadComment();
     // The entry just made takes the comment lines before it.
@@ -472,7 +471,9 @@ bool Reader::ReadKeyword(const char* name, const char* nameEnd) {
     Room(d_.keywords);
     d_.keywords.push_back(Access::MakeKeyword(&doc_, open_.back().section, Intern(name, nameEnd),
                                               static_cast<std::uint32_t>(d_.params.size()),
-                                              PosOf(name)));
+                                              line_));
+    d_.SetKeywordColumn(static_cast<std::uint32_t>(d_.keywords.size() - 1),
+                        static_cast<int>(name - lineStart_) + 1);
     lastColumn_ = static_cast<std::size_t>(name - lineStart_) + 1;
     SkipBlanks();
     if (LineEnds(p_))

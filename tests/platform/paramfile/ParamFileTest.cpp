@@ -142,6 +142,19 @@ TEST(ParamFileReader, ReadsStructureCommentsAndLayout) {
     EXPECT_EQ(model.KeywordAt(0).Pos().line, 3);
     EXPECT_EQ(model.KeywordAt(0).Pos().column, 2);
     EXPECT_EQ(&model.KeywordAt(0).Owner(), &model);
+    // Keywords of one section at other columns (a tab, spaces, after a section's brace)
+    // keep their own; values count up to the next keyword, across subsections.
+    auto at = [](const Position& p) { return std::to_string(p.line) + ":" + std::to_string(p.column); };
+    EXPECT_EQ(at(model.KeywordAt(1).Pos()), "4:3");
+    EXPECT_EQ(at(model.SectionAt(2).KeywordAt(0).Pos()), "6:11");
+    EXPECT_EQ(at(model.SectionAt(3).KeywordAt(0).Pos()), "9:5");
+    const Keyword& depth3 = model.KeywordAt(4);
+    EXPECT_EQ(at(depth3.Pos()), "11:3");
+    ASSERT_EQ(depth3.ParamCount(), 3);
+    EXPECT_EQ(at(depth3.ParamPos(0)), "11:9");
+    EXPECT_EQ(at(depth3.ParamPos(2)), "11:15");
+    EXPECT_EQ(model.SectionAt(2).KeywordAt(0).ParamCount(), 1);
+    EXPECT_EQ(model.KeywordAt(0).ParamCount(), 1);
 
     // n-th occurrence look-ups
     const Section* layer2 = model.FindSection("Layer", 2);
