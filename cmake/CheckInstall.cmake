@@ -13,7 +13,8 @@ if(NOT rc EQUAL 0)
   fail("cmake --install failed (${rc})")
 endif()
 
-set(expected bin/mudsetup share/man/man1/mudsetup.1.gz share/doc/mudsetup/README.md
+set(expected bin/mudsetup lib/mudsetup/modules/libmudsetup-gdal.so share/man/man1/mudsetup.1.gz
+  share/doc/mudsetup/README.md
   share/doc/mudsetup/file-format.md share/doc/mudsetup/examples/estuary.setup
   share/doc/mudsetup/examples/estuary.2dm)
 set(programs mudsetup)
@@ -46,6 +47,13 @@ execute_process(COMMAND "${PREFIX}/bin/mudsetup" validate
   OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   fail("the installed example is not valid (${rc}): ${out}${err}")
+endif()
+# GDAL comes from the installed module, loaded by the installed program.
+execute_process(COMMAND "${PREFIX}/bin/mudsetup" geometry export
+  "${PREFIX}/share/doc/mudsetup/examples/estuary.setup" -o "${PREFIX}/estuary.gpkg"
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT EXISTS "${PREFIX}/estuary.gpkg")
+  fail("the installed program does not write GIS layers (${rc}): ${out}${err}")
 endif()
 
 # The pages read without warnings and carry the help, the exit codes and an example.

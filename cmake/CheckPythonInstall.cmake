@@ -18,6 +18,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env "PYTHONPATH=${PREFIX}/${DIR}"
 assert mudsetup.__file__.startswith(sys.argv[1]), mudsetup.__file__
 s = mudsetup.open(sys.argv[2])
 assert s.validate() == [], s.validate()
+s.export_geometry(sys.argv[1] + '/estuary.gpkg')
 print(len(mudsetup.read_mesh(sys.argv[3]).nodes))"
   "${PREFIX}/${DIR}" "${PREFIX}/share/doc/mudsetup/examples/estuary.setup"
   "${PREFIX}/share/doc/mudsetup/examples/estuary.2dm"
