@@ -1,5 +1,7 @@
 #include "SetupReport.h"
 
+#include "CryptoApi.h"
+
 #include "SetupAccess.h"
 #include "SetupDiff.h"
 #include "SetupDocument.h"
@@ -11,7 +13,6 @@
 #include "mesh/Mesh.h"
 #include "setupeditor/NavigationTree.h"
 
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -386,9 +387,12 @@ std::string FileSha256(const std::string& path, std::string* error) {
             *error = f->Text();
         return {};
     }
+    const CryptoApi* c = Crypto(error);
+    if (!c)
+        return {};
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr)) {
+    if (!c->EVP_Digest(text.data(), text.size(), digest, &length, c->EVP_sha256(), nullptr)) {
         if (error)
             *error = "SHA-256 could not be computed";
         return {};

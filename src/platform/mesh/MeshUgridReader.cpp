@@ -14,8 +14,8 @@
 #include "fileio/ChildRead.h"
 #include "fileio/NetcdfHeader.h"
 #include "fileio/ShownText.h"
+#include "NetcdfApi.h"
 
-#include <netcdf.h>
 
 #include <algorithm>
 #include <cctype>
@@ -40,15 +40,18 @@ struct Fail {
     std::string message;
 };
 
+// Called once ReadUgrid has loaded the library.
+const NetcdfApi& Nc() { return *Netcdf(); }
+
 class File {
 public:
     // maxCount: the most nodes, elements or rows the file can hold (see MaxCountOf).
     File(const std::string& path, size_t maxCount) : m_path(path), m_maxCount(maxCount) {
-        m_status = nc_open(path.c_str(), NC_NOWRITE, &m_id);
+        m_status = Nc().nc_open(path.c_str(), NC_NOWRITE, &m_id);
     }
     ~File() {
         if (m_status == NC_NOERR)
-            nc_close(m_id);
+            Nc().nc_close(m_id);
     }
     int Status() const { return m_status; }
     size_t MaxCount() const { return m_maxCount; }
@@ -57,28 +60,28 @@ public:
     std::string TextAtt(int var, const char* name) const {
         nc_type type;
         size_t len = 0;
-        if (nc_inq_att(m_id, var, name, &type, &len) != NC_NOERR || type != NC_CHAR ||
+        if (Nc().nc_inq_att(m_id, var, name, &type, &len) != NC_NOERR || type != NC_CHAR ||
             len > (1 << 20))
             return {};
         std::string s(len, '\0');
-        if (nc_get_att_text(m_id, var, name, s.data()) != NC_NOERR)
+        if (Nc().nc_get_att_text(m_id, var, name, s.data()) != NC_NOERR)
             return {};
         while (!s.empty() && s.back() == '\0')
             s.pop_back();
         return s;
     }
     bool HasAtt(int var, const char* name) const {
-        return nc_inq_attid(m_id, var, name, nullptr) == NC_NOERR;
+        return Nc().nc_inq_attid(m_id, var, name, nullptr) == NC_NOERR;
     }
     // Numeric attributes of any type, floats included.
     std::vector<double> NumbersAtt(int var, const char* name) const {
         nc_type type;
         size_t len = 0;
-        if (nc_inq_att(m_id, var, name, &type, &len) != NC_NOERR || type == NC_CHAR ||
+        if (Nc().nc_inq_att(m_id, var, name, &type, &len) != NC_NOERR || type == NC_CHAR ||
             type == NC_STRING || len == 0 || len > 100000)
             return {};
         std::vector<double> v(len);
-        if (nc_get_att_double(m_id, var, name, v.data()) != NC_NOERR)
+        if (Nc().nc_get_att_double(m_id, var, name, v.data()) != NC_NOERR)
             return {};
         return v;
     }
@@ -91,47 +94,47 @@ public:
     }
     int Var(const std::string& name) const {
         int v = -1;
-        return !name.empty() && nc_inq_varid(m_id, name.c_str(), &v) == NC_NOERR ? v : -1;
+        return !name.empty() && Nc().nc_inq_varid(m_id, name.c_str(), &v) == NC_NOERR ? v : -1;
     }
     int Dim(const std::string& name) const {
         int d = -1;
-        return !name.empty() && nc_inq_dimid(m_id, name.c_str(), &d) == NC_NOERR ? d : -1;
+        return !name.empty() && Nc().nc_inq_dimid(m_id, name.c_str(), &d) == NC_NOERR ? d : -1;
     }
     nc_type Type(int var) const {
         nc_type t = NC_NAT;
-        nc_inq_vartype(m_id, var, &t);
+        Nc().nc_inq_vartype(m_id, var, &t);
         return t;
     }
     std::vector<int> Dims(int var) const {
         int nd = 0;
-        if (nc_inq_varndims(m_id, var, &nd) != NC_NOERR || nd < 0 || nd > NC_MAX_VAR_DIMS)
+        if (Nc().nc_inq_varndims(m_id, var, &nd) != NC_NOERR || nd < 0 || nd > NC_MAX_VAR_DIMS)
             return {};
         std::vector<int> dims(static_cast<size_t>(nd));
-        nc_inq_vardimid(m_id, var, dims.data());
+        Nc().nc_inq_vardimid(m_id, var, dims.data());
         return dims;
     }
     std::vector<size_t> Shape(int var) const {
         std::vector<size_t> shape;
         for (int d : Dims(var)) {
             size_t len = 0;
-            nc_inq_dimlen(m_id, d, &len);
+            Nc().nc_inq_dimlen(m_id, d, &len);
             shape.push_back(len);
         }
         return shape;
     }
     std::string DimName(int dim) const {
         char name[NC_MAX_NAME + 1] = {};
-        nc_inq_dimname(m_id, dim, name);
+        Nc().nc_inq_dimname(m_id, dim, name);
         return name;
     }
     std::string Name(int var) const {
         char name[NC_MAX_NAME + 1] = {};
-        nc_inq_varname(m_id, var, name);
+        Nc().nc_inq_varname(m_id, var, name);
         return name;
     }
     int VarCount() const {
         int n = 0;
-        nc_inq_nvars(m_id, &n);
+        Nc().nc_inq_nvars(m_id, &n);
         return n;
     }
 
@@ -158,7 +161,7 @@ std::string Lower(std::string s) {
 
 void Check(int status, const std::string& what) {
     if (status != NC_NOERR)
-        throw Fail{what + ": " + nc_strerror(status)};
+        throw Fail{what + ": " + Nc().nc_strerror(status)};
 }
 
 double DefaultFill(nc_type t) {
@@ -214,7 +217,7 @@ std::vector<double> Coordinates(const File& f, int var, size_t n, const std::str
         throw Fail{what + " must be one value per node"};
     std::vector<double> v(n);
     if (n)
-        Check(nc_get_var_double(f.Id(), var, v.data()), what);
+        Check(Nc().nc_get_var_double(f.Id(), var, v.data()), what);
     const NoValue none = NoValues(f, var);
     for (double d : v)
         if (none(d))
@@ -288,7 +291,7 @@ std::vector<int> Connectivity(const File& f, int var, size_t nodes, size_t colum
     // Read as doubles: any integer type, and floating tables with NaN as fill, alike.
     std::vector<double> raw(rows * width);
     if (!raw.empty())
-        Check(nc_get_var_double(f.Id(), var, raw.data()), what);
+        Check(Nc().nc_get_var_double(f.Id(), var, raw.data()), what);
     double start = 0;
     f.NumberAtt(var, "start_index", start);
     if (!(start >= 0 && start <= 1e9) || start != std::floor(start))
@@ -443,7 +446,7 @@ void ReadBoundaries(const File& f, const Topology& topo, CMesh& mesh) {
         throw Fail{f.Name(codesVar) + " must hold one code per boundary edge"};
     std::vector<int> codes(rows);
     if (rows)
-        Check(nc_get_var_int(f.Id(), codesVar, codes.data()), f.Name(codesVar));
+        Check(Nc().nc_get_var_int(f.Id(), codesVar, codes.data()), f.Name(codesVar));
     const Flags flags = FlagsOf(f, codesVar);
     // Codes the meanings call open are the open boundaries, whatever their number; without
     // such a meaning, codes from 2 are, except those the meanings call closed.
@@ -621,7 +624,7 @@ void ReadBedLevel(const File& f, const Topology& topo, int nodeDim, CMesh& mesh)
         return;
     }
     const std::string what = f.Name(best);
-    Check(nc_get_var_double(f.Id(), best, mesh.z.data()), what);
+    Check(Nc().nc_get_var_double(f.Id(), best, mesh.z.data()), what);
     const NoValue none = NoValues(f, best);
     double scale = 1, offset = 0;
     f.NumberAtt(best, "scale_factor", scale);
@@ -738,8 +741,8 @@ MeshReadResult ReadChecked(const std::string& path, const fileio::NetcdfCheck& c
     if (f.Status() != NC_NOERR)
         return {nullptr, fileio::ShownName(path) + ": " +
                              (check.format == fileio::NetcdfFormat::Hdf5
-                                  ? std::string(kNotNetcdf4) + " (" + nc_strerror(f.Status()) + ")"
-                                  : std::string(nc_strerror(f.Status())))};
+                                  ? std::string(kNotNetcdf4) + " (" + Nc().nc_strerror(f.Status()) + ")"
+                                  : std::string(Nc().nc_strerror(f.Status())))};
     try {
         auto mesh = std::make_shared<CMesh>();
         const Topology topo = FindTopology(f, mesh->notes);
@@ -793,6 +796,10 @@ MeshReadResult ReadUgrid(const std::string& path) {
     fileio::NetcdfCheck check;
     if (const auto failure = fileio::PrecheckNetcdf(path, &check))
         return {nullptr, fileio::ShownName(path) + ": " + failure->Text()};
+    // The library is loaded here, not in the child below: a forked child loads nothing.
+    std::string why;
+    if (!Netcdf(&why))
+        return {nullptr, fileio::ShownName(path) + ": " + why};
     if (check.format != fileio::NetcdfFormat::Hdf5)
         return ReadChecked(path, check);
     // Of an HDF5-based file only the superblock could be checked, and the HDF5 library crashes

@@ -1,6 +1,6 @@
 #include "ZoMapProjection.h"
 
-#include <proj.h>
+#include "ProjApi.h"
 
 #include <charconv>
 #include <cmath>
@@ -55,16 +55,21 @@ int EpsgOf(const std::string& s) {
     return ec == std::errc() && end == s.data() + s.size() && n > 0 ? n : 0;
 }
 
-// PROJ objects belong to one context; the editor calls from one thread, tests may not.
+// PROJ's functions, from its module; what needs them fails as unknown without it.
+const ProjApi* Api() { return Proj(); }
+
+// PROJ objects belong to one context; the editor calls from one thread, tests may not. Made
+// only where PROJ is there.
 struct Context {
-    PJ_CONTEXT* ctx = [] {
-        PJ_CONTEXT* c = proj_context_create();
-        proj_log_level(c, PJ_LOG_NONE); // failures are reported as results
+    const ProjApi* P = Api();
+    PJ_CONTEXT* ctx = [this] {
+        PJ_CONTEXT* c = P->proj_context_create();
+        P->proj_log_level(c, PJ_LOG_NONE); // failures are reported as results
         return c;
     }();
     std::map<int, bool> known;        // EPSG code -> PROJ knows it
     std::map<int, bool> geographical; // EPSG code -> angular coordinates
-    ~Context() { proj_context_destroy(ctx); }
+    ~Context() { P->proj_context_destroy(ctx); }
 };
 Context& Ctx() {
     thread_local Context c;
@@ -73,6 +78,8 @@ Context& Ctx() {
 
 // Looks the code up once and remembers what PROJ said.
 bool Describe(int epsg, bool* geographical) {
+    if (!Api())
+        return false;
     Context& c = Ctx();
     if (auto it = c.known.find(epsg); it != c.known.end()) {
         if (geographical)
@@ -80,15 +87,16 @@ bool Describe(int epsg, bool* geographical) {
         return it->second;
     }
     const std::string def = "EPSG:" + std::to_string(epsg);
-    PJ* crs = proj_create(c.ctx, def.c_str());
+    const ProjApi* P = c.P;
+    PJ* crs = P->proj_create(c.ctx, def.c_str());
     bool geo = false;
     if (crs) {
-        const PJ_TYPE t = proj_get_type(crs);
+        const PJ_TYPE t = P->proj_get_type(crs);
         geo = t == PJ_TYPE_GEOGRAPHIC_2D_CRS || t == PJ_TYPE_GEOGRAPHIC_3D_CRS ||
               t == PJ_TYPE_GEOGRAPHIC_CRS;
-        proj_destroy(crs);
+        P->proj_destroy(crs);
     }
-    proj_errno_reset(nullptr);
+    P->proj_errno_reset(nullptr);
     c.known[epsg] = crs != nullptr;
     c.geographical[epsg] = geo;
     if (geographical)
@@ -138,31 +146,34 @@ std::string CZoMapProjection::FromEpsg(int epsg) {
 }
 
 int CZoMapProjection::EpsgOfDefinition(const std::string& definition) {
+    const ProjApi* P = Api();
+    if (!P)
+        return 0;
     PJ_CONTEXT* ctx = Ctx().ctx;
-    PJ* crs = proj_create(ctx, definition.c_str());
+    PJ* crs = P->proj_create(ctx, definition.c_str());
     int epsg = 0;
     if (crs) {
-        const char* auth = proj_get_id_auth_name(crs, 0);
-        const char* code = proj_get_id_code(crs, 0);
+        const char* auth = P->proj_get_id_auth_name(crs, 0);
+        const char* code = P->proj_get_id_code(crs, 0);
         if (auth && code && std::string(auth) == "EPSG") {
             epsg = EpsgNumber(code);
         } else {
             int* confidence = nullptr;
             // 70 and above: PROJ's "likely" match; the best comes first.
-            if (PJ_OBJ_LIST* list = proj_identify(ctx, crs, "EPSG", nullptr, &confidence)) {
-                if (proj_list_get_count(list) > 0 && confidence[0] >= 70) {
-                    PJ* match = proj_list_get(ctx, list, 0);
-                    if (const char* c = match ? proj_get_id_code(match, 0) : nullptr)
+            if (PJ_OBJ_LIST* list = P->proj_identify(ctx, crs, "EPSG", nullptr, &confidence)) {
+                if (P->proj_list_get_count(list) > 0 && confidence[0] >= 70) {
+                    PJ* match = P->proj_list_get(ctx, list, 0);
+                    if (const char* c = match ? P->proj_get_id_code(match, 0) : nullptr)
                         epsg = EpsgNumber(c);
-                    proj_destroy(match);
+                    P->proj_destroy(match);
                 }
-                proj_int_list_destroy(confidence);
-                proj_list_destroy(list);
+                P->proj_int_list_destroy(confidence);
+                P->proj_list_destroy(list);
             }
         }
-        proj_destroy(crs);
+        P->proj_destroy(crs);
     }
-    proj_errno_reset(nullptr);
+    P->proj_errno_reset(nullptr);
     return epsg > 0 ? epsg : 0;
 }
 
@@ -170,25 +181,30 @@ CZoMapProjection::CZoMapProjection(const std::string& from, const std::string& t
     const int a = IsKnown(from) ? EpsgOf(from) : 0;
     const int b = IsKnown(to) ? EpsgOf(to) : 0;
     if (a == 0 || b == 0) {
-        m_error = "unknown projection \"" + (a == 0 ? from : to) + "\"";
+        // Without PROJ only the registry's names are known: say why the others are not.
+        if (Proj(&m_error))
+            m_error = "unknown projection \"" + (a == 0 ? from : to) + "\"";
         return;
     }
     if (a == b) {
         m_identity = true;
         return;
     }
+    const ProjApi* P = Proj(&m_error);
+    if (!P)
+        return;
     PJ_CONTEXT* ctx = Ctx().ctx;
     const std::string sa = "EPSG:" + std::to_string(a), sb = "EPSG:" + std::to_string(b);
-    PJ* p = proj_create_crs_to_crs(ctx, sa.c_str(), sb.c_str(), nullptr);
+    PJ* p = P->proj_create_crs_to_crs(ctx, sa.c_str(), sb.c_str(), nullptr);
     if (!p) {
-        m_error = proj_context_errno_string(ctx, proj_context_errno(ctx));
+        m_error = P->proj_context_errno_string(ctx, P->proj_context_errno(ctx));
         return;
     }
     // Longitude first, whatever order the authority gives the axes.
-    PJ* n = proj_normalize_for_visualization(ctx, p);
-    proj_destroy(p);
+    PJ* n = P->proj_normalize_for_visualization(ctx, p);
+    P->proj_destroy(p);
     if (!n) {
-        m_error = proj_context_errno_string(ctx, proj_context_errno(ctx));
+        m_error = P->proj_context_errno_string(ctx, P->proj_context_errno(ctx));
         return;
     }
     m_pj = n;
@@ -196,7 +212,7 @@ CZoMapProjection::CZoMapProjection(const std::string& from, const std::string& t
 
 CZoMapProjection::~CZoMapProjection() {
     if (m_pj)
-        proj_destroy(static_cast<PJ*>(m_pj));
+        Api()->proj_destroy(static_cast<PJ*>(m_pj));
 }
 
 bool CZoMapProjection::Transform(double& x, double& y) const {
@@ -205,9 +221,10 @@ bool CZoMapProjection::Transform(double& x, double& y) const {
     if (!m_pj || !std::isfinite(x) || !std::isfinite(y))
         return false;
     PJ* p = static_cast<PJ*>(m_pj);
-    proj_errno_reset(p);
-    const PJ_COORD out = proj_trans(p, PJ_FWD, proj_coord(x, y, 0, 0));
-    if (proj_errno(p) != 0 || !std::isfinite(out.xy.x) || !std::isfinite(out.xy.y) ||
+    const ProjApi* P = Api();
+    P->proj_errno_reset(p);
+    const PJ_COORD out = P->proj_trans(p, PJ_FWD, P->proj_coord(x, y, 0, 0));
+    if (P->proj_errno(p) != 0 || !std::isfinite(out.xy.x) || !std::isfinite(out.xy.y) ||
         out.xy.x == HUGE_VAL)
         return false;
     x = out.xy.x;
