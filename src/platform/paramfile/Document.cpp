@@ -290,8 +290,8 @@ float FloatOfText(const char* begin, const char* end, double d) {
 
 // --- Param -------------------------------------------------------------------------------
 
-// Documents hold millions of parameters: the column lives in what was padding.
-static_assert(sizeof(Param) == 16);
+// A large setup holds millions of each.
+static_assert(sizeof(Param) == 12 && sizeof(Keyword) == 24);
 
 ParamType Param::Type() const {
     return type_;
@@ -300,7 +300,7 @@ ParamType Param::Type() const {
 bool Param::AsInt(std::int32_t& out) const {
     if (type_ != ParamType::Integer)
         return false;
-    const auto v = static_cast<std::int64_t>(bits_);
+    const auto v = static_cast<std::int64_t>(Bits());
     if (v < std::numeric_limits<std::int32_t>::min() ||
         v > std::numeric_limits<std::int32_t>::max())
         return false;
@@ -311,7 +311,7 @@ bool Param::AsInt(std::int32_t& out) const {
 bool Param::AsDouble(double& out) const {
     switch (type_) {
     case ParamType::Integer: {
-        const auto v = static_cast<std::int64_t>(bits_);
+        const auto v = static_cast<std::int64_t>(Bits());
         const auto d = static_cast<double>(v);
         if (d >= 0x1p63 || static_cast<std::int64_t>(d) != v)
             return false;
@@ -332,7 +332,7 @@ bool Param::AsDouble(double& out) const {
 bool Param::AsFloat(float& out) const {
     switch (type_) {
     case ParamType::Integer: {
-        const auto v = static_cast<std::int64_t>(bits_);
+        const auto v = static_cast<std::int64_t>(Bits());
         const auto f = static_cast<float>(v);
         if (f >= 0x1p63f || static_cast<std::int64_t>(f) != v)
             return false;
@@ -342,8 +342,8 @@ bool Param::AsFloat(float& out) const {
     case ParamType::Double: {
         const double d = Access::DoubleOf(*this);
         float f;
-        if (flags_ & kHasFloat)
-            std::memcpy(&f, &aux_, sizeof f);
+        if (Access::HasFloat(*this))
+            f = Access::KeptFloat(*this);
         else
             f = static_cast<float>(d);
         if (std::isinf(f) && !std::isinf(d))
@@ -360,8 +360,8 @@ bool Param::AsFloat(float& out) const {
 }
 
 bool Param::AsBool(bool& out) const {
-    if (type_ == ParamType::Boolean || (type_ == ParamType::Integer && bits_ <= 1)) {
-        out = bits_ != 0;
+    if (type_ == ParamType::Boolean || (type_ == ParamType::Integer && Bits() <= 1)) {
+        out = Bits() != 0;
         return true;
     }
     return false;
@@ -970,7 +970,7 @@ void Builder::AddDouble(double v) {
     if (MayMisroundAsFloat(v)) {
         // Read as float, the value must agree with what its written text will give.
         char text[32];
-        Access::SetFloat(p, FloatOfText(text, FormatDouble(text, v), v));
+        Access::SetFloat(p, doc_.impl().text, FloatOfText(text, FormatDouble(text, v), v));
     }
     AddParam(doc_.impl(), state_->keyword, p);
 }
@@ -985,7 +985,7 @@ void Builder::AddString(std::string_view v) {
     if (state_->keyword < 0)
         return;
     Document::Impl& d = doc_.impl();
-    AddParam(d, state_->keyword, Access::Text(ParamType::String, d.text.Store(v), v.size()));
+    AddParam(d, state_->keyword, Access::Text(ParamType::String, d.text.StoreCounted(v)));
 }
 
 void Builder::AddFileName(std::string_view v) {
@@ -997,7 +997,7 @@ void Builder::AddFileName(std::string_view v) {
         v = mapped;
     }
     Document::Impl& d = doc_.impl();
-    AddParam(d, state_->keyword, Access::Text(ParamType::FileName, d.text.Store(v), v.size()));
+    AddParam(d, state_->keyword, Access::Text(ParamType::FileName, d.text.StoreCounted(v)));
 }
 
 void Builder::MapFileNames(std::function<std::string(std::string_view)> map) {
@@ -1057,6 +1057,11 @@ void Builder::CopySection(const Section& section) {
                     AddString(s);
                 else
                     AddFileName(s);
+            } else if (Access::HasFloat(p)) {
+                // What p points to is the source's.
+                Param own = Access::Double(Access::DoubleOf(p));
+                Access::SetFloat(own, d.text, Access::KeptFloat(p));
+                AddParam(d, state_->keyword, own);
             } else {
                 AddParam(doc_.impl(), state_->keyword, p);
             }

@@ -68,11 +68,17 @@ private:
     friend class Keyword;
     friend class Builder;
     friend struct Access;
-    // Integer, double or float bits, 0/1, or a pointer to text held by the document.
-    std::uint64_t bits_ = 0;
-    // Text length; for a real read from text that a double would misround as float, the
-    // float itself (flags_ says so).
-    std::uint32_t aux_ = 0;
+    // Integer, double or float bits, 0/1; or a pointer to what the document holds: a text
+    // (after its length, 4 bytes), or for a real that a double would misround as float, the
+    // double and the float read (flags_ says so). In halves, so that a value takes 12 bytes.
+    std::uint32_t bits_[2] = {0, 0};
+    std::uint64_t Bits() const {
+        return bits_[0] | static_cast<std::uint64_t>(bits_[1]) << 32;
+    }
+    void SetBits(std::uint64_t b) {
+        bits_[0] = static_cast<std::uint32_t>(b);
+        bits_[1] = static_cast<std::uint32_t>(b >> 32);
+    }
     ParamType type_ = ParamType::Integer;
     std::uint8_t flags_ = 0;
     // Columns from the value before (the first from its keyword); 0 where built in memory.

@@ -43,6 +43,17 @@ public:
         std::memcpy(p, s.data(), s.size());
         return p;
     }
+    // The text after its length (4 bytes), as a value holds it.
+    const char* StoreCounted(std::string_view s) {
+        static const char kEmpty[4] = {};
+        if (s.empty())
+            return kEmpty;
+        const auto n = static_cast<std::uint32_t>(s.size());
+        char* p = Allocate(sizeof n + s.size());
+        std::memcpy(p, &n, sizeof n);
+        std::memcpy(p + sizeof n, s.data(), s.size());
+        return p;
+    }
     std::size_t Bytes() const { return bytes_; }
 
 private:
@@ -295,13 +306,15 @@ struct Access {
     static Param Int(std::int64_t v) {
         Param p;
         p.type_ = ParamType::Integer;
-        p.bits_ = static_cast<std::uint64_t>(v);
+        p.SetBits(static_cast<std::uint64_t>(v));
         return p;
     }
     static Param Double(double v) {
         Param p;
         p.type_ = ParamType::Double;
-        std::memcpy(&p.bits_, &v, sizeof v);
+        std::uint64_t b;
+        std::memcpy(&b, &v, sizeof v);
+        p.SetBits(b);
         return p;
     }
     static Param Float(float v) {
@@ -309,40 +322,59 @@ struct Access {
         p.type_ = ParamType::Float;
         std::uint32_t b;
         std::memcpy(&b, &v, sizeof v);
-        p.bits_ = b;
+        p.SetBits(b);
         return p;
     }
     static Param Bool(bool v) {
         Param p;
         p.type_ = ParamType::Boolean;
-        p.bits_ = v ? 1 : 0;
+        p.SetBits(v ? 1 : 0);
         return p;
     }
-    static Param Text(ParamType type, const char* data, std::size_t n) {
+    // counted: from Arena::StoreCounted.
+    static Param Text(ParamType type, const char* counted) {
         Param p;
         p.type_ = type;
-        p.bits_ = reinterpret_cast<std::uintptr_t>(data);
-        p.aux_ = static_cast<std::uint32_t>(n);
+        p.SetBits(reinterpret_cast<std::uintptr_t>(counted));
         return p;
     }
-    static void SetFloat(Param& p, float f) {
-        std::memcpy(&p.aux_, &f, sizeof f);
+    // A real whose float is not the double's: both kept in arena.
+    static void SetFloat(Param& p, Arena& arena, float f) {
+        const double d = DoubleOf(p);
+        char* kept = arena.Allocate(sizeof d + sizeof f);
+        std::memcpy(kept, &d, sizeof d);
+        std::memcpy(kept + sizeof d, &f, sizeof f);
+        p.SetBits(reinterpret_cast<std::uintptr_t>(kept));
         p.flags_ |= kHasFloat;
     }
-    static std::int64_t IntOf(const Param& p) { return static_cast<std::int64_t>(p.bits_); }
+    static bool HasFloat(const Param& p) { return (p.flags_ & kHasFloat) != 0; }
+    static float KeptFloat(const Param& p) {
+        float f;
+        std::memcpy(&f, reinterpret_cast<const char*>(p.Bits()) + sizeof(double), sizeof f);
+        return f;
+    }
+    static std::int64_t IntOf(const Param& p) { return static_cast<std::int64_t>(p.Bits()); }
     static double DoubleOf(const Param& p) {
         double d;
-        std::memcpy(&d, &p.bits_, sizeof d);
+        if (HasFloat(p)) {
+            std::memcpy(&d, reinterpret_cast<const char*>(p.Bits()), sizeof d);
+        } else {
+            const std::uint64_t b = p.Bits();
+            std::memcpy(&d, &b, sizeof d);
+        }
         return d;
     }
     static float FloatOf(const Param& p) {
-        std::uint32_t b = static_cast<std::uint32_t>(p.bits_);
+        const auto b = static_cast<std::uint32_t>(p.Bits());
         float f;
         std::memcpy(&f, &b, sizeof f);
         return f;
     }
     static std::string_view TextOf(const Param& p) {
-        return {reinterpret_cast<const char*>(static_cast<std::uintptr_t>(p.bits_)), p.aux_};
+        const char* counted = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(p.Bits()));
+        std::uint32_t n;
+        std::memcpy(&n, counted, sizeof n);
+        return {counted + sizeof n, n};
     }
 
     static Section MakeSection(const Document* doc, std::uint32_t name, Position pos) {

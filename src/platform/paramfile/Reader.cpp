@@ -515,8 +515,7 @@ bool Reader::ReadString() {
     while (!(Cls(*q) & kStrStop))
         ++q;
     if (*q == '"') {
-        Push(Access::Text(ParamType::String, d_.text.Store({p_, std::size_t(q - p_)}),
-                          std::size_t(q - p_)));
+        Push(Access::Text(ParamType::String, d_.text.StoreCounted({p_, std::size_t(q - p_)})));
         CheckUtf8(p_, q, "string");
         p_ = q + 1;
         return true;
@@ -562,7 +561,7 @@ bool Reader::ReadString() {
     }
     CheckUtf8(open + 1, p_, "string");
     ++p_;
-    Push(Access::Text(ParamType::String, d_.text.Store(scratch_), scratch_.size()));
+    Push(Access::Text(ParamType::String, d_.text.StoreCounted(scratch_)));
     return true;
 }
 
@@ -584,10 +583,10 @@ bool Reader::ReadFileName() {
             CheckUtf8(open + 1, p_, "file name");
             if (scratch_.empty() && run == open + 1) {
                 const std::string_view s(run, std::size_t(p_ - run));
-                Push(Access::Text(ParamType::FileName, d_.text.Store(s), s.size()));
+                Push(Access::Text(ParamType::FileName, d_.text.StoreCounted(s)));
             } else {
                 scratch_.append(run, p_);
-                Push(Access::Text(ParamType::FileName, d_.text.Store(scratch_), scratch_.size()));
+                Push(Access::Text(ParamType::FileName, d_.text.StoreCounted(scratch_)));
             }
             ++p_;
             return true;
@@ -718,7 +717,7 @@ bool Reader::ReadNumber() {
     }
     Param p = Access::Double(d);
     if (MayMisroundAsFloat(d))
-        Access::SetFloat(p, FloatOfText(start, q, d));
+        Access::SetFloat(p, d_.text, FloatOfText(start, q, d));
     Push(p);
     return true;
 }

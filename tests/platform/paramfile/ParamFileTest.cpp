@@ -248,6 +248,19 @@ TEST(ParamFileReader, RealReadAsFloatIsTheFloatOfTheText) {
     EXPECT_FALSE(x.ParamAt(4).AsFloat(f)); // no float holds it exactly
     EXPECT_EQ(f, 5);
 
+    // A copy keeps the double and the float read, its source gone.
+    const std::string text = WriteText(*doc);
+    Document copy;
+    Builder(copy).CopySection(*doc->Root().FindSection("A"));
+    doc.reset();
+    const Param& kept = copy.Root().SectionAt(0).KeywordAt(0).ParamAt(0);
+    ASSERT_TRUE(kept.AsFloat(f));
+    EXPECT_EQ(Bits(f), Bits(std::nextafter(1.0f, 2.0f)));
+    double d = 0;
+    ASSERT_TRUE(kept.AsDouble(d));
+    EXPECT_EQ(d, 1.0000000596046448);
+    EXPECT_EQ(WriteText(copy), text);
+
     // Built in memory, the same double reads as the float of the text it will be written as.
     Document built;
     Builder b(built);
