@@ -22,9 +22,9 @@ using InData = FemInDataKeywords;
 const KeywordDecl kFileName{"file_name", KeywordType::FileName, "''",
                             "Data file of the boundary value: a time series, or a line series along the boundary"};
 
-const std::shared_ptr<const std::vector<CString>>& NoTexts() {
-    static const auto texts = std::make_shared<const std::vector<CString>>();
-    return texts;
+const std::vector<CString>& NoTexts() {
+    static const std::vector<CString> none;
+    return none;
 }
 }  // namespace
 
@@ -48,16 +48,23 @@ struct BoundaryItemFields {
 
 CBoundaryConditionsComponentItemKiv::CBoundaryConditionsComponentItemKiv(
     const CString& title, const CString& sectionName, CZoSEKivBase* parent)
-    : CZoSEKivBase(title, sectionName, parent), m_typeTexts(NoTexts()) {}
+    : CZoSEKivBase(title, sectionName, parent) {}
 
 void CBoundaryConditionsComponentItemKiv::TypeTextArr(
     std::shared_ptr<const std::vector<CString>> texts) {
-    m_typeTexts = texts ? std::move(texts) : NoTexts();
+    Defaults d = *m_defaults;
+    d.typeTexts = std::move(texts);
+    m_defaults = Shared(d);
+}
+
+const std::vector<CString>& CBoundaryConditionsComponentItemKiv::TypeTextArr() const {
+    return m_defaults->typeTexts ? *m_defaults->typeTexts : NoTexts();
 }
 
 CString CBoundaryConditionsComponentItemKiv::TypeText() const {
-    if (m_type >= 0 && m_type < static_cast<int>(m_typeTexts->size()))
-        return (*m_typeTexts)[static_cast<size_t>(m_type)];
+    const std::vector<CString>& texts = TypeTextArr();
+    if (m_type >= 0 && m_type < static_cast<int>(texts.size()))
+        return texts[static_cast<size_t>(m_type)];
     return FormatString("Type %d", m_type);
 }
 
@@ -125,7 +132,7 @@ int CBoundaryConditionsComponentItemKiv::ValidateData() {
         AddError(text);
         ok = 0;
     };
-    if (m_type < 0 || m_type >= static_cast<int>(m_typeTexts->size()))
+    if (m_type < 0 || m_type >= static_cast<int>(TypeTextArr().size()))
         fail(FormatString("Boundary type %d is not known", m_type));
     if (m_type != kTypeSpecified)
         return ok;
@@ -182,7 +189,8 @@ bool CBoundaryConditionsComponentItemKiv::Defaults::operator==(const Defaults& o
     const auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
     return type == o.type && format == o.format && bits(constant) == bits(o.constant) &&
            bits(softTime) == bits(o.softTime) && bits(refSoft) == bits(o.refSoft) &&
-           typeSoft == o.typeSoft && typeTI == o.typeTI && typeSI == o.typeSI;
+           typeSoft == o.typeSoft && typeTI == o.typeTI && typeSI == o.typeSI &&
+           typeTexts == o.typeTexts;
 }
 
 const CBoundaryConditionsComponentItemKiv::Defaults*
@@ -205,7 +213,7 @@ CBoundaryConditionsComponentItemKiv::Shared(const Defaults& defaults) {
 
 void CBoundaryConditionsComponentItemKiv::RememberDefaults() {
     m_defaults = Shared({m_type, m_format, m_constant, m_softTime, m_refSoft, m_typeSoft,
-                         m_typeTI, m_typeSI});
+                         m_typeTI, m_typeSI, m_defaults->typeTexts});
 }
 
 void CBoundaryConditionsComponentItemKiv::SetDefault() {

@@ -45,7 +45,7 @@ public:
 
     // The texts of the boundary types, by type index. Items of one module share theirs until
     // one is changed, so that thousands of items cost one array.
-    const std::vector<CString>& TypeTextArr() const { return *m_typeTexts; }
+    const std::vector<CString>& TypeTextArr() const;
     void TypeTextArr(std::shared_ptr<const std::vector<CString>> texts);
     // The text of the current type; "Type %d" for an index no text stands for.
     CString TypeText() const;
@@ -87,17 +87,18 @@ private:
     int m_typeTI = 0;
     int m_typeSI = 0;
     long m_ovuType = 0;
-    std::shared_ptr<const std::vector<CString>> m_typeTexts;
     CBoundaryConditionsComponentItemFileKiv m_file;
 
     struct Defaults {
         int type, format;
         double constant, softTime, refSoft;
         int typeSoft, typeTI, typeSI;
+        // The types' names; null for none.
+        std::shared_ptr<const std::vector<CString>> typeTexts;
         // Bit for bit, so that a nan default finds its copy too.
         bool operator==(const Defaults& o) const;
     };
-    // A module's items all have the same defaults: each points to one copy of them.
+    // A module's items all have the same defaults and type names: each points to one copy.
     static const Defaults* Shared(const Defaults& defaults);
     const Defaults* m_defaults = Shared({});
 };

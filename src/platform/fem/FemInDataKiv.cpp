@@ -190,7 +190,8 @@ void CFemInDataKiv::SetUpFileSelector(CZoFileSelector& selector) const {
     const CString title = GetTitle();
     CZoItemRequest& request = selector.AddRequest(title.empty() ? CString("Value") : title);
     std::vector<long> types{m_itemType};
-    types.insert(types.end(), m_furtherItemTypes.begin(), m_furtherItemTypes.end());
+    if (m_furtherItemTypes)
+        types.insert(types.end(), m_furtherItemTypes->begin(), m_furtherItemTypes->end());
     request.SetMultiOvuType(types);
     selector.SetMinNoItems(1);
     // Values in time come from time series; values over the domain from grids or mesh data.

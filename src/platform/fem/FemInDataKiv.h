@@ -101,7 +101,11 @@ public:
     int Type() const { return m_type; }
     void Type(int type) { m_type = type; }
     long ItemType() const { return m_itemType; }
-    std::vector<long>& FurtherItemTypes() { return m_furtherItemTypes; }
+    std::vector<long>& FurtherItemTypes() {
+        if (!m_furtherItemTypes)
+            m_furtherItemTypes = std::make_unique<std::vector<long>>();
+        return *m_furtherItemTypes;
+    }
     bool Flag1() const { return m_flag1; }
     bool Flag2() const { return m_flag2; }
     CFemInDataFile* QrdData() { return &m_file; }
@@ -141,19 +145,21 @@ public:
     bool IsDlgUsedInSetup() override { return !m_disabled; }
 
 private:
+    // A large setup holds a value for every boundary's and source's fraction: no holes, and
+    // the item types that hardly any value has held apart.
     int m_formatCode;
     int m_format = 0;
     bool m_flag1;
     bool m_flag2;
-    double m_default;
-    double m_constant;
-    long m_itemType;
-    std::vector<long> m_furtherItemTypes;
-    const char* m_range = "";
-    const char* m_defaultRule = "";
-    const char* m_subject = "";
     bool m_disabled = false;
     bool m_constantIsFloat = false;
     int m_type = 0;
+    double m_default;
+    double m_constant;
+    long m_itemType;
+    std::unique_ptr<std::vector<long>> m_furtherItemTypes;
+    const char* m_range = "";
+    const char* m_defaultRule = "";
+    const char* m_subject = "";
     CFemInDataFile m_file;
 };

@@ -6,6 +6,7 @@
 #include "paramfile/Kiv.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 CZoSEKivBase::CZoSEKivBase(const CString& title, const CString& sectionName,
                            CZoSEKivBase* parent)
@@ -35,6 +36,19 @@ void CZoSEKivBase::DeleteChildren() {
 const std::vector<CZoSEKivBase*>& CZoSEKivBase::Properties() const {
     static const std::vector<CZoSEKivBase*> none;
     return m_extras ? m_extras->properties : none;
+}
+
+void CZoSEKivBase::ChildList::push_back(CZoSEKivBase* node) {
+    if (m_size == m_capacity) {
+        if (m_capacity > UINT32_MAX / 2)
+            throw std::length_error("too many children");
+        const std::uint32_t capacity = m_capacity == 0 ? 1 : 2 * m_capacity;
+        auto data = std::make_unique<CZoSEKivBase*[]>(capacity);
+        std::copy(m_data.get(), m_data.get() + m_size, data.get());
+        m_data = std::move(data);
+        m_capacity = capacity;
+    }
+    m_data[m_size++] = node;
 }
 
 void CZoSEKivBase::AddChild(CZoSEKivBase* node) {

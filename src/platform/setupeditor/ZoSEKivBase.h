@@ -5,7 +5,9 @@
 #include "SharedText.h"
 #include "common/Platform.h"
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -111,7 +113,7 @@ private:
 protected:
     // Reads the node's own section: size, data, properties, children.
     virtual void LoadSection(void* section);
-    const std::vector<CZoSEKivBase*>& Children() const { return m_children; }
+    std::span<CZoSEKivBase* const> Children() const { return m_children.All(); }
     void TellShapeChanged();
     // Deletes children and properties, last first, while this node is still whole.
     void DeleteChildren();
@@ -128,7 +130,27 @@ private:
     CSharedText m_title;
     CSharedText m_sectionName;
     CZoSEKivBase* m_parent;
-    std::vector<CZoSEKivBase*> m_children;
+    // The children in 16 bytes, not a vector's 24: a large setup holds millions of nodes,
+    // most of them leaves.
+    class ChildList {
+    public:
+        ChildList() = default;
+        ChildList(const ChildList&) = delete;
+        ChildList& operator=(const ChildList&) = delete;
+        bool empty() const { return m_size == 0; }
+        std::size_t size() const { return m_size; }
+        CZoSEKivBase*& operator[](std::size_t i) { return m_data[i]; }
+        CZoSEKivBase* back() const { return m_data[m_size - 1]; }
+        void pop_back() { --m_size; }
+        void push_back(CZoSEKivBase* node);
+        std::span<CZoSEKivBase* const> All() const { return {m_data.get(), m_size}; }
+
+    private:
+        std::unique_ptr<CZoSEKivBase*[]> m_data;
+        std::uint32_t m_size = 0;
+        std::uint32_t m_capacity = 0;
+    };
+    ChildList m_children;
     std::unique_ptr<Extras> m_extras;
 };
 
