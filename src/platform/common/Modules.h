@@ -27,6 +27,18 @@ const void* Load(const char* fileName, const char* entry, std::size_t size, std:
 // it, nearest first, each with lib/mudsetup/modules/ appended.
 std::vector<std::string> Candidates(const std::string& programFolder, const char* fileName);
 
+// A library's table lists its functions as FUNCTIONS(X) names them:
+//   struct Api { modules::TableHead head; FUNCTIONS(MUD_MODULE_POINTER) };
+// and its module's source gives it with MUD_MODULE_ENTRY(Api, FUNCTIONS, entry).
+#define MUD_MODULE_POINTER(name) decltype(&::name) name;
+#define MUD_MODULE_ADDRESS(name) &::name,
+#define MUD_MODULE_ENTRY(Table, FUNCTIONS, entry)                                     \
+    extern "C" __attribute__((visibility("default"))) const Table* entry() {          \
+        static const Table table{{sizeof(Table), MUDSETUP_VERSION},                   \
+                                 FUNCTIONS(MUD_MODULE_ADDRESS)};                      \
+        return &table;                                                                \
+    }
+
 // A loaded table of type Table, or the reason it is not there, for the life of the process.
 template <class Table> struct Loaded {
     std::string why;  // made before table, which Load's answer fills

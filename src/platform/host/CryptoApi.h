@@ -12,9 +12,7 @@
 
 struct CryptoApi {
     modules::TableHead head;
-#define MUD_CRYPTO_POINTER(name) decltype(&::name) name;
-    MUD_CRYPTO_FUNCTIONS(MUD_CRYPTO_POINTER)
-#undef MUD_CRYPTO_POINTER
+    MUD_CRYPTO_FUNCTIONS(MUD_MODULE_POINTER)
 };
 
 inline constexpr const char* kCryptoModuleName = "libmudsetup-crypto.so";

@@ -16,9 +16,7 @@
 
 struct NetcdfApi {
     modules::TableHead head;
-#define MUD_NETCDF_POINTER(name) decltype(&::name) name;
-    MUD_NETCDF_FUNCTIONS(MUD_NETCDF_POINTER)
-#undef MUD_NETCDF_POINTER
+    MUD_NETCDF_FUNCTIONS(MUD_MODULE_POINTER)
 };
 
 inline constexpr const char* kNetcdfModuleName = "libmudsetup-netcdf.so";

@@ -19,9 +19,7 @@
 
 struct ProjApi {
     modules::TableHead head;
-#define MUD_PROJ_POINTER(name) decltype(&::name) name;
-    MUD_PROJ_FUNCTIONS(MUD_PROJ_POINTER)
-#undef MUD_PROJ_POINTER
+    MUD_PROJ_FUNCTIONS(MUD_MODULE_POINTER)
 };
 
 inline constexpr const char* kProjModuleName = "libmudsetup-proj.so";
