@@ -5,12 +5,8 @@ namespace {
 
 template <typename Call>
 bool Forward(std::string* error, Call call) {
-    std::string why;
-    if (const GdalFunctions* f = Gdal(&why))
-        return call(*f);
-    if (error)
-        *error = why;
-    return false;
+    const GdalFunctions* f = Gdal(error);
+    return f && call(*f);
 }
 
 }  // namespace

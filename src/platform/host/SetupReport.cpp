@@ -1,7 +1,6 @@
 #include "SetupReport.h"
 
 #include "CryptoApi.h"
-
 #include "SetupAccess.h"
 #include "SetupDiff.h"
 #include "SetupDocument.h"
@@ -12,7 +11,6 @@
 #include "hydro/HDSourcesKiv.h"
 #include "mesh/Mesh.h"
 #include "setupeditor/NavigationTree.h"
-
 
 #include <algorithm>
 #include <cstdio>

@@ -55,13 +55,10 @@ int EpsgOf(const std::string& s) {
     return ec == std::errc() && end == s.data() + s.size() && n > 0 ? n : 0;
 }
 
-// PROJ's functions, from its module; what needs them fails as unknown without it.
-const ProjApi* Api() { return Proj(); }
-
 // PROJ objects belong to one context; the editor calls from one thread, tests may not. Made
-// only where PROJ is there.
+// only where PROJ's module is there; without it what needs PROJ fails as unknown.
 struct Context {
-    const ProjApi* P = Api();
+    const ProjApi* P = Proj();
     PJ_CONTEXT* ctx = [this] {
         PJ_CONTEXT* c = P->proj_context_create();
         P->proj_log_level(c, PJ_LOG_NONE); // failures are reported as results
@@ -78,7 +75,7 @@ Context& Ctx() {
 
 // Looks the code up once and remembers what PROJ said.
 bool Describe(int epsg, bool* geographical) {
-    if (!Api())
+    if (!Proj())
         return false;
     Context& c = Ctx();
     if (auto it = c.known.find(epsg); it != c.known.end()) {
@@ -146,7 +143,7 @@ std::string CZoMapProjection::FromEpsg(int epsg) {
 }
 
 int CZoMapProjection::EpsgOfDefinition(const std::string& definition) {
-    const ProjApi* P = Api();
+    const ProjApi* P = Proj();
     if (!P)
         return 0;
     PJ_CONTEXT* ctx = Ctx().ctx;
@@ -212,7 +209,7 @@ CZoMapProjection::CZoMapProjection(const std::string& from, const std::string& t
 
 CZoMapProjection::~CZoMapProjection() {
     if (m_pj)
-        Api()->proj_destroy(static_cast<PJ*>(m_pj));
+        Proj()->proj_destroy(static_cast<PJ*>(m_pj));
 }
 
 bool CZoMapProjection::Transform(double& x, double& y) const {
@@ -221,7 +218,7 @@ bool CZoMapProjection::Transform(double& x, double& y) const {
     if (!m_pj || !std::isfinite(x) || !std::isfinite(y))
         return false;
     PJ* p = static_cast<PJ*>(m_pj);
-    const ProjApi* P = Api();
+    const ProjApi* P = Proj();
     P->proj_errno_reset(p);
     const PJ_COORD out = P->proj_trans(p, PJ_FWD, P->proj_coord(x, y, 0, 0));
     if (P->proj_errno(p) != 0 || !std::isfinite(out.xy.x) || !std::isfinite(out.xy.y) ||
