@@ -73,11 +73,9 @@ CSetupDocument::OpenResult CSetupDocument::Open(const std::string& path) {
     return FromParsed(paramfile::ParseFile(path), path);
 }
 
-CSetupDocument::OpenResult CSetupDocument::FromText(std::string text, const std::string& fileName) {
-    // A statement of its own: the text, ParseText's argument, is freed at its end, not held
-    // through the whole load.
-    paramfile::ParseResult parsed = paramfile::ParseText(std::move(text), fileName);
-    return FromParsed(std::move(parsed), fileName);
+CSetupDocument::OpenResult CSetupDocument::FromText(std::string_view text, const std::string& fileName) {
+    // Read where it stands: a copy of a large setup's text would be held through the parse.
+    return FromParsed(paramfile::ParseText(text, fileName), fileName);
 }
 
 CSetupDocument::OpenResult CSetupDocument::FromParsed(paramfile::ParseResult parsed,

@@ -3,11 +3,14 @@
 #include "fileio/ShownText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <new>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
 
 #include <sys/mman.h>
 
@@ -216,6 +219,8 @@ std::size_t Document::Impl::MemoryBytes() const {
     n += TableBytes(params.capacity() * sizeof(Param));
     n += TableBytes(entries.capacity() * sizeof(std::uint32_t));
     n += names.Bytes() + text.Bytes();
+    // Reserved for the most a text could need; only what is written is made.
+    n += ownerRuns.size() * sizeof(OwnerRun);
     n += (wideColumns.size() + keywordColumns.size()) *
          (sizeof(std::pair<const std::uint32_t, int>) + 2 * sizeof(void*));
     n += TableBytes(foundKeywords.capacity()) + foundSections.capacity() +
@@ -291,14 +296,14 @@ float FloatOfText(const char* begin, const char* end, double d) {
 // --- Param -------------------------------------------------------------------------------
 
 // A large setup holds millions of each.
-static_assert(sizeof(Param) == 12 && sizeof(Keyword) == 24);
+static_assert(sizeof(Param) == 10 && sizeof(Keyword) == 16 && sizeof(Section) == 28);
 
 ParamType Param::Type() const {
-    return type_;
+    return Kind();
 }
 
 bool Param::AsInt(std::int32_t& out) const {
-    if (type_ != ParamType::Integer)
+    if (Kind() != ParamType::Integer)
         return false;
     const auto v = static_cast<std::int64_t>(Bits());
     if (v < std::numeric_limits<std::int32_t>::min() ||
@@ -309,7 +314,7 @@ bool Param::AsInt(std::int32_t& out) const {
 }
 
 bool Param::AsDouble(double& out) const {
-    switch (type_) {
+    switch (Kind()) {
     case ParamType::Integer: {
         const auto v = static_cast<std::int64_t>(Bits());
         const auto d = static_cast<double>(v);
@@ -330,7 +335,7 @@ bool Param::AsDouble(double& out) const {
 }
 
 bool Param::AsFloat(float& out) const {
-    switch (type_) {
+    switch (Kind()) {
     case ParamType::Integer: {
         const auto v = static_cast<std::int64_t>(Bits());
         const auto f = static_cast<float>(v);
@@ -360,7 +365,7 @@ bool Param::AsFloat(float& out) const {
 }
 
 bool Param::AsBool(bool& out) const {
-    if (type_ == ParamType::Boolean || (type_ == ParamType::Integer && Bits() <= 1)) {
+    if (Kind() == ParamType::Boolean || (Kind() == ParamType::Integer && Bits() <= 1)) {
         out = Bits() != 0;
         return true;
     }
@@ -368,14 +373,14 @@ bool Param::AsBool(bool& out) const {
 }
 
 bool Param::AsString(std::string& out) const {
-    if (type_ != ParamType::String && type_ != ParamType::FileName)
+    if (Kind() != ParamType::String && Kind() != ParamType::FileName)
         return false;
     out.assign(Access::TextOf(*this));
     return true;
 }
 
 const char* Param::TypeName() const {
-    switch (type_) {
+    switch (Kind()) {
     case ParamType::Integer:
         return "an integer";
     case ParamType::Double:
@@ -397,46 +402,110 @@ namespace {
 const Param kNoParam;
 const Keyword kNoKeyword;
 const Section kNoSection;
+
+// Documents by number: a keyword and a section name theirs in 4 bytes, not a pointer's 8 (a
+// large setup holds millions). Slots come in blocks that never move, so that looking a
+// number up takes no lock; numbers given back are taken again. Held until the process
+// ends: documents may be destroyed by other objects' destructors at exit.
+constexpr unsigned kBlockBits = 12;
+constexpr std::uint32_t kBlockSlots = std::uint32_t(1) << kBlockBits;
+using Slot = std::atomic<const Document*>;
+std::atomic<Slot*> g_blocks[std::size_t(1) << (32 - kBlockBits)];
+
+struct Numbers {
+    std::mutex lock;
+    std::vector<std::uint32_t> free;
+    std::uint32_t next = 1; // 0 is no document
+};
+Numbers& TheNumbers() {
+    static Numbers* numbers = new Numbers;
+    return *numbers;
+}
+
+std::uint32_t TakeNumber(const Document* doc) {
+    Numbers& n = TheNumbers();
+    std::lock_guard<std::mutex> hold(n.lock);
+    std::uint32_t number;
+    if (!n.free.empty()) {
+        number = n.free.back();
+        n.free.pop_back();
+    } else {
+        if (n.next == 0)
+            throw std::length_error("too many parameter documents at once");
+        number = n.next++;
+    }
+    std::atomic<Slot*>& block = g_blocks[number >> kBlockBits];
+    if (!block.load(std::memory_order_relaxed))
+        block.store(new Slot[kBlockSlots](), std::memory_order_release);
+    block.load(std::memory_order_relaxed)[number & (kBlockSlots - 1)].store(
+        doc, std::memory_order_release);
+    return number;
+}
+
+void GiveNumber(std::uint32_t number) {
+    Numbers& n = TheNumbers();
+    std::lock_guard<std::mutex> hold(n.lock);
+    g_blocks[number >> kBlockBits].load(std::memory_order_relaxed)[number & (kBlockSlots - 1)]
+        .store(nullptr, std::memory_order_relaxed);
+    n.free.push_back(number);
+}
 } // namespace
 
+const Document* Document::OfNumber(std::uint32_t number) {
+    const Slot* block = g_blocks[number >> kBlockBits].load(std::memory_order_acquire);
+    return block ? block[number & (kBlockSlots - 1)].load(std::memory_order_acquire) : nullptr;
+}
+const Document* Keyword::Doc() const {
+    return Document::OfNumber(doc_);
+}
+std::uint32_t Keyword::Index() const {
+    return static_cast<std::uint32_t>(this - Doc()->impl().keywords.data());
+}
+const Document* Section::DocPtr() const {
+    return Document::OfNumber(doc_);
+}
+
 std::string_view Keyword::Name() const {
-    return doc_ ? doc_->impl().names[name_] : "";
+    return doc_ ? Doc()->impl().names[name_] : "";
 }
 int Keyword::ParamCount() const {
     if (!doc_)
         return 0;
-    const Document::Impl& d = doc_->impl();
+    const Document::Impl& d = Doc()->impl();
     return static_cast<int>(d.ParamCountOf(static_cast<std::uint32_t>(this - d.keywords.data())));
 }
 const Param& Keyword::ParamAt(int index) const {
     if (index < 0 || index >= ParamCount())
         return kNoParam;
-    return doc_->impl().params[first_ + index];
+    return Doc()->impl().params[first_ + index];
 }
 Position Keyword::Pos() const {
     if (!doc_ || line_ == 0)
         return {};
-    const Document::Impl& d = doc_->impl();
+    const Document::Impl& d = Doc()->impl();
     return {line_, d.KeywordColumnOf(static_cast<std::uint32_t>(this - d.keywords.data()))};
 }
 const Section& Keyword::Owner() const {
-    return doc_ ? doc_->impl().sections[owner_] : kNoSection;
+    if (!doc_)
+        return kNoSection;
+    const Document::Impl& d = Doc()->impl();
+    return d.sections[d.OwnerOf(Index())];
 }
 bool Keyword::WasFound() const {
     if (!doc_)
         return false;
-    const Document::Impl& d = doc_->impl();
+    const Document::Impl& d = Doc()->impl();
     return d.WasFound(static_cast<std::uint32_t>(this - d.keywords.data()), false);
 }
 Position Keyword::ParamPos(int index) const {
     const Position pos = Pos();
     if (index < 0 || index >= ParamCount())
         return pos;
-    const Document::Impl& d = doc_->impl();
+    const Document::Impl& d = Doc()->impl();
     // Back along the steps to the keyword, or to a value whose column is kept whole.
     int column = 0;
     for (std::uint32_t at = first_ + static_cast<std::uint32_t>(index);; --at) {
-        const std::uint16_t step = Access::ColumnOf(d.params[at]);
+        const std::uint8_t step = Access::ColumnOf(d.params[at]);
         if (step == 0)
             return pos; // built, not read
         if (step == Document::Impl::kWideColumn) {
@@ -450,13 +519,13 @@ Position Keyword::ParamPos(int index) const {
 }
 
 std::string_view Section::Name() const {
-    return doc_ ? doc_->impl().names[name_] : "";
+    return doc_ ? DocPtr()->impl().names[name_] : "";
 }
 Position Section::Pos() const {
     return pos_;
 }
 const Document& Section::Doc() const {
-    return *doc_;
+    return *DocPtr();
 }
 int Section::EntryCount() const {
     return static_cast<int>(entryCount_);
@@ -465,13 +534,13 @@ int Section::EntryCount() const {
 bool Section::EntryIsSection(int index) const {
     if (index < 0 || static_cast<std::uint32_t>(index) >= entryCount_)
         return false;
-    return (doc_->impl().entries[firstEntry_ + index] & kSectionBit) != 0;
+    return (DocPtr()->impl().entries[firstEntry_ + index] & kSectionBit) != 0;
 }
 
 const Keyword& Section::KeywordAt(int index) const {
     if (index < 0 || static_cast<std::uint32_t>(index) >= entryCount_)
         return kNoKeyword;
-    const Document::Impl& d = doc_->impl();
+    const Document::Impl& d = DocPtr()->impl();
     const std::uint32_t e = d.entries[firstEntry_ + index];
     return (e & kSectionBit) ? kNoKeyword : d.keywords[e];
 }
@@ -479,7 +548,7 @@ const Keyword& Section::KeywordAt(int index) const {
 const Section& Section::SectionAt(int index) const {
     if (index < 0 || static_cast<std::uint32_t>(index) >= entryCount_)
         return kNoSection;
-    const Document::Impl& d = doc_->impl();
+    const Document::Impl& d = DocPtr()->impl();
     const std::uint32_t e = d.entries[firstEntry_ + index];
     return (e & kSectionBit) ? d.sections[e & ~kSectionBit] : kNoSection;
 }
@@ -487,7 +556,7 @@ const Section& Section::SectionAt(int index) const {
 const Section* Section::FindSection(std::string_view name, int n) const {
     if (!doc_)
         return nullptr;
-    const Document::Impl& d = doc_->impl();
+    const Document::Impl& d = DocPtr()->impl();
     const std::int64_t at = d.FindEntry(static_cast<std::uint32_t>(this - d.sections.data()),
                                         firstEntry_, entryCount_, name, n, true);
     if (at < 0)
@@ -499,14 +568,14 @@ const Section* Section::FindSection(std::string_view name, int n) const {
 bool Section::WasFound() const {
     if (!doc_)
         return false;
-    const Document::Impl& d = doc_->impl();
+    const Document::Impl& d = DocPtr()->impl();
     return d.WasFound(static_cast<std::uint32_t>(this - d.sections.data()), true);
 }
 
 const Keyword* Section::FindKeyword(std::string_view name, int n) const {
     if (!doc_)
         return nullptr;
-    const Document::Impl& d = doc_->impl();
+    const Document::Impl& d = DocPtr()->impl();
     const std::int64_t at = d.FindEntry(static_cast<std::uint32_t>(this - d.sections.data()),
                                         firstEntry_, entryCount_, name, n, false);
     if (at < 0)
@@ -576,12 +645,14 @@ std::string Diagnostic::ToString() const {
            message;
 }
 
-Document::Document() : impl_(std::make_unique<Impl>()) {
+Document::Document() : impl_(std::make_unique<Impl>()), number_(TakeNumber(this)) {
     impl_->self = this;
     impl_->sections.push_back(Access::MakeSection(this, 0, {}));
 }
 
-Document::~Document() = default;
+Document::~Document() {
+    GiveNumber(number_);
+}
 
 const std::string& Document::FileName() const {
     return impl_->fileName;
@@ -937,8 +1008,9 @@ void Builder::AddKeyword(std::string_view name) {
     const std::uint32_t id = d.names.Intern(ValidName(name, st.name), d.text);
     const auto index = static_cast<std::uint32_t>(d.keywords.size());
     AppendEntry(d, st, index);
-    d.keywords.push_back(Access::MakeKeyword(&doc_, st.open.back().section, id,
-                                             static_cast<std::uint32_t>(d.params.size()), 0));
+    d.keywords.push_back(
+        Access::MakeKeyword(&doc_, id, static_cast<std::uint32_t>(d.params.size()), 0));
+    d.NoteOwner(index, st.open.back().section);
     st.keyword = index;
     if (FollowsSource(st) && !st.commentSource->impl().comments.empty()) {
         const std::int64_t at = SourceEntry(st, d.names[id], false);

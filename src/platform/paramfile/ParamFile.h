@@ -14,6 +14,7 @@
 #include "fileio/GuardedFile.h"
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -70,20 +71,21 @@ private:
     friend struct Access;
     // Integer, double or float bits, 0/1; or a pointer to what the document holds: a text
     // (after its length, 4 bytes), or for a real that a double would misround as float, the
-    // double and the float read (flags_ says so). In halves, so that a value takes 12 bytes.
-    std::uint32_t bits_[2] = {0, 0};
+    // double and the float read (flags_ says so). In quarters, so that a value takes 10 bytes
+    // (a large setup holds millions).
+    std::uint16_t bits_[4] = {0, 0, 0, 0};
     std::uint64_t Bits() const {
-        return bits_[0] | static_cast<std::uint64_t>(bits_[1]) << 32;
+        std::uint64_t b;
+        std::memcpy(&b, bits_, sizeof b);
+        return b;
     }
-    void SetBits(std::uint64_t b) {
-        bits_[0] = static_cast<std::uint32_t>(b);
-        bits_[1] = static_cast<std::uint32_t>(b >> 32);
-    }
-    ParamType type_ = ParamType::Integer;
-    std::uint8_t flags_ = 0;
+    void SetBits(std::uint64_t b) { std::memcpy(bits_, &b, sizeof b); }
+    ParamType Kind() const { return static_cast<ParamType>(type_); }
+    std::uint8_t type_ : 4 = static_cast<std::uint8_t>(ParamType::Integer);
+    std::uint8_t flags_ : 4 = 0;
     // Columns from the value before (the first from its keyword); 0 where built in memory.
-    // A step too long for 16 bits is kept aside by the document.
-    std::uint16_t column_ = 0;
+    // A step too long for 8 bits (a long text before) is kept aside by the document.
+    std::uint8_t column_ = 0;
 };
 
 class Keyword {
@@ -105,10 +107,12 @@ private:
     friend class Builder;
     friend struct Access;
     // Indices into the document's tables, so that the tables may grow while building. A
-    // large setup holds millions: the values' count is where the next keyword's start, the
+    // large setup holds millions: the document is named by its number, the section by the
+    // run of keywords it holds, the values' count is where the next keyword's start, the
     // column that of the section's keywords (the document keeps those that differ).
-    const Document* doc_ = nullptr;
-    std::uint32_t owner_ = 0;
+    const Document* Doc() const;
+    std::uint32_t Index() const;
+    std::uint32_t doc_ = 0;
     std::uint32_t name_ = 0;
     std::uint32_t first_ = 0;
     std::int32_t line_ = 0;
@@ -136,7 +140,8 @@ private:
     friend class Document;
     friend class Builder;
     friend struct Access;
-    const Document* doc_ = nullptr;
+    const Document* DocPtr() const;
+    std::uint32_t doc_ = 0;  // the document's number, as a keyword's
     std::uint32_t name_ = 0;
     std::uint32_t firstEntry_ = 0;
     std::uint32_t entryCount_ = 0;
@@ -170,9 +175,13 @@ public:
 
     struct Impl;
     Impl& impl() const { return *impl_; }
+    // Its number while it lives (never 0), and the document of a number.
+    std::uint32_t Number() const { return number_; }
+    static const Document* OfNumber(std::uint32_t number);
 
 private:
     std::unique_ptr<Impl> impl_;
+    std::uint32_t number_;
 };
 
 struct ParseResult {
@@ -194,7 +203,7 @@ inline constexpr std::size_t kMaxUnreadTold = 100;
 std::vector<Diagnostic> UnreadEntries(const Section& section, const std::string& path);
 
 // Checks the whole text first: on a syntax error nothing is returned but the error.
-ParseResult ParseText(std::string text, std::string fileName);
+ParseResult ParseText(std::string_view text, std::string fileName);
 // As ParseText; a file that cannot be read, or is not a regular file of at most
 // kMaxFileBytes, gives an error at line 0, column 0 (nothing is read from it).
 inline constexpr long long kMaxFileBytes = fileio::kSetupFiles.maxBytes;

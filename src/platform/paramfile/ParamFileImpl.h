@@ -221,10 +221,28 @@ struct Document::Impl {
                                        : static_cast<std::uint32_t>(params.size());
         return next - keywords[at].first_;
     }
+    // The section of each keyword, by runs: keywords are made in order, and a section's
+    // follow one another until a subsection opens, so that a keyword need not name it.
+    struct OwnerRun {
+        std::uint32_t firstKeyword;
+        std::uint32_t section;
+    };
+    std::vector<OwnerRun> ownerRuns;
+    // Called as each keyword is made.
+    void NoteOwner(std::uint32_t keyword, std::uint32_t section) {
+        if (ownerRuns.empty() || ownerRuns.back().section != section)
+            ownerRuns.push_back({keyword, section});
+    }
+    std::uint32_t OwnerOf(std::uint32_t keyword) const {
+        const auto after = std::upper_bound(
+            ownerRuns.begin(), ownerRuns.end(), keyword,
+            [](std::uint32_t k, const OwnerRun& run) { return k < run.firstKeyword; });
+        return after == ownerRuns.begin() ? 0 : std::prev(after)->section;
+    }
     // Where a keyword read from text starts: its section's keyword column, or its own when
     // it differs. Called as each keyword is read.
-    void SetKeywordColumn(std::uint32_t at, int column) {
-        Section& owner = sections[keywords[at].owner_];
+    void SetKeywordColumn(std::uint32_t at, std::uint32_t section, int column) {
+        Section& owner = sections[section];
         if (owner.keywordColumn_ == 0)
             owner.keywordColumn_ = column;
         else if (owner.keywordColumn_ != column)
@@ -234,7 +252,7 @@ struct Document::Impl {
         if (!keywordColumns.empty())
             if (const auto it = keywordColumns.find(at); it != keywordColumns.end())
                 return it->second;
-        return sections[keywords[at].owner_].keywordColumn_;
+        return sections[OwnerOf(at)].keywordColumn_;
     }
     std::unordered_map<std::uint32_t, int> keywordColumns;
     // Every section below the root and every keyword found, none partly read: nothing to
@@ -244,10 +262,10 @@ struct Document::Impl {
                sectionsFound + (WasFound(0, true) ? 0 : 1) == sections.size();
     }
 
-    // Where a value follows the one before by more than 16 bits of columns (a string of
-    // 64 kB), its column itself, by parameter index. Steps keep this map as small as such
+    // Where a value follows the one before by more than 8 bits of columns (a long name or
+    // text), its column itself, by parameter index. Steps keep this map as small as such
     // values are rare, however long a line.
-    static constexpr std::uint16_t kWideColumn = 0xFFFF;
+    static constexpr std::uint8_t kWideColumn = 0xFF;
     std::unordered_map<std::uint32_t, int> wideColumns;
 
     // Comments, kept with the entry that follows them (and the one on whose line they stand);
@@ -297,21 +315,21 @@ using ReadCheck = void (*)(const Keyword& keyword, int index);
 void SetReadCheck(ReadCheck check);
 
 struct Access {
-    static const Document::Impl& Of(const Section& s) { return s.doc_->impl(); }
+    static const Document::Impl& Of(const Section& s) { return s.DocPtr()->impl(); }
     // Null for the placeholder handed out for an index out of range.
-    static const Document* DocOf(const Section& s) { return s.doc_; }
-    static const Document::Impl& Of(const Keyword& k) { return k.doc_->impl(); }
-    static const Document* DocOf(const Keyword& k) { return k.doc_; }
+    static const Document* DocOf(const Section& s) { return s.doc_ ? s.DocPtr() : nullptr; }
+    static const Document::Impl& Of(const Keyword& k) { return k.Doc()->impl(); }
+    static const Document* DocOf(const Keyword& k) { return k.doc_ ? k.Doc() : nullptr; }
 
     static Param Int(std::int64_t v) {
         Param p;
-        p.type_ = ParamType::Integer;
+        p.type_ = static_cast<std::uint8_t>(ParamType::Integer);
         p.SetBits(static_cast<std::uint64_t>(v));
         return p;
     }
     static Param Double(double v) {
         Param p;
-        p.type_ = ParamType::Double;
+        p.type_ = static_cast<std::uint8_t>(ParamType::Double);
         std::uint64_t b;
         std::memcpy(&b, &v, sizeof v);
         p.SetBits(b);
@@ -319,7 +337,7 @@ struct Access {
     }
     static Param Float(float v) {
         Param p;
-        p.type_ = ParamType::Float;
+        p.type_ = static_cast<std::uint8_t>(ParamType::Float);
         std::uint32_t b;
         std::memcpy(&b, &v, sizeof v);
         p.SetBits(b);
@@ -327,14 +345,14 @@ struct Access {
     }
     static Param Bool(bool v) {
         Param p;
-        p.type_ = ParamType::Boolean;
+        p.type_ = static_cast<std::uint8_t>(ParamType::Boolean);
         p.SetBits(v ? 1 : 0);
         return p;
     }
     // counted: from Arena::StoreCounted.
     static Param Text(ParamType type, const char* counted) {
         Param p;
-        p.type_ = type;
+        p.type_ = static_cast<std::uint8_t>(type);
         p.SetBits(reinterpret_cast<std::uintptr_t>(counted));
         return p;
     }
@@ -379,17 +397,16 @@ struct Access {
 
     static Section MakeSection(const Document* doc, std::uint32_t name, Position pos) {
         Section s;
-        s.doc_ = doc;
+        s.doc_ = doc->Number();
         s.name_ = name;
         s.pos_ = pos;
         return s;
     }
     // line: where it was read; 0 where built (the column then goes to SetKeywordColumn).
-    static Keyword MakeKeyword(const Document* doc, std::uint32_t owner, std::uint32_t name,
-                               std::uint32_t first, int line) {
+    static Keyword MakeKeyword(const Document* doc, std::uint32_t name, std::uint32_t first,
+                               int line) {
         Keyword k;
-        k.doc_ = doc;
-        k.owner_ = owner;
+        k.doc_ = doc->Number();
         k.name_ = name;
         k.first_ = first;
         k.line_ = line;
@@ -401,8 +418,8 @@ struct Access {
     static std::uint32_t NameId(const Keyword& k) { return k.name_; }
     static std::uint32_t NameId(const Section& s) { return s.name_; }
     static std::uint32_t FirstEntry(const Section& s) { return s.firstEntry_; }
-    static void SetColumn(Param& p, std::uint16_t column) { p.column_ = column; }
-    static std::uint16_t ColumnOf(const Param& p) { return p.column_; }
+    static void SetColumn(Param& p, std::uint8_t column) { p.column_ = column; }
+    static std::uint8_t ColumnOf(const Param& p) { return p.column_; }
     static std::uint32_t EntryCount(const Section& s) { return s.entryCount_; }
 };
 

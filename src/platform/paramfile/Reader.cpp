@@ -200,7 +200,7 @@ private:
         const auto column = static_cast<std::size_t>(valueStart_ - lineStart_) + 1;
         const std::size_t step = column - lastColumn_;
         if (step < Document::Impl::kWideColumn) {
-            Access::SetColumn(p, static_cast<std::uint16_t>(step));
+            Access::SetColumn(p, static_cast<std::uint8_t>(step));
         } else {
             Access::SetColumn(p, Document::Impl::kWideColumn);
             d_.wideColumns[static_cast<std::uint32_t>(d_.params.size())] = static_cast<int>(column);
@@ -356,6 +356,9 @@ bool Reader::Run() {
     d_.sections.reserve(counts.braces + 1);
     d_.entries.reserve(counts.equals + counts.braces);
     prefaulted.MakeAside();
+    // A run of keywords starts after a section opens or closes at most: reserved whole, its
+    // pages made as they are written.
+    d_.ownerRuns.reserve(2 * static_cast<std::size_t>(counts.braces) + 1);
     open_.push_back({0, 0});
 
     for (;;) {
@@ -469,11 +472,11 @@ bool Reader::ReadKeyword(const char* name, const char* nameEnd) {
     Attach(static_cast<std::uint32_t>(d_.keywords.size()));
     pending_.push_back(static_cast<std::uint32_t>(d_.keywords.size()));
     Room(d_.keywords);
-    d_.keywords.push_back(Access::MakeKeyword(&doc_, open_.back().section, Intern(name, nameEnd),
-                                              static_cast<std::uint32_t>(d_.params.size()),
-                                              line_));
-    d_.SetKeywordColumn(static_cast<std::uint32_t>(d_.keywords.size() - 1),
-                        static_cast<int>(name - lineStart_) + 1);
+    const auto at = static_cast<std::uint32_t>(d_.keywords.size());
+    d_.keywords.push_back(Access::MakeKeyword(&doc_, Intern(name, nameEnd),
+                                              static_cast<std::uint32_t>(d_.params.size()), line_));
+    d_.NoteOwner(at, open_.back().section);
+    d_.SetKeywordColumn(at, open_.back().section, static_cast<int>(name - lineStart_) + 1);
     lastColumn_ = static_cast<std::size_t>(name - lineStart_) + 1;
     SkipBlanks();
     if (LineEnds(p_))
@@ -739,7 +742,7 @@ ParseResult Parse(Reader& reader, std::unique_ptr<Document> doc) {
 
 } // namespace
 
-ParseResult ParseText(std::string text, std::string fileName) {
+ParseResult ParseText(std::string_view text, std::string fileName) {
     auto doc = std::make_unique<Document>();
     doc->SetFileName(std::move(fileName));
     if (text.size() >= std::size_t(INT_MAX)) {

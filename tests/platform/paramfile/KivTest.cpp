@@ -342,16 +342,25 @@ TEST(Kiv, WhatIsUnreadIsReportedWhicheverWayEntriesWereFoundAndRead) {
 }
 
 TEST(Kiv, ValuesFarAlongALineAndCopiedValuesKeepTheirPlace) {
-    // Past the 16 bits a value's column is kept aside.
+    // A value far from the one before (past 8 bits of columns) has its column kept aside:
+    // after a long text, after a long name, and far along the line.
     const std::string wide(70000, 'w');
-    auto doc = Parse("A {\n    s = \"" + wide + "\", 1, 2\n}\n");
+    const std::string longName(300, 'n');
+    auto doc = Parse("A {\n    s = \"" + wide + "\", 1, 2\n    " + longName + " = 3, \"" +
+                     std::string(260, 't') + "\", 4, 5\n}\n");
+    const Keyword& far = doc->Root().SectionAt(0).KeywordAt(1);
+    EXPECT_EQ(far.ParamPos(0).column, 5 + 300 + 3);
+    EXPECT_EQ(far.ParamPos(1).column, 5 + 300 + 3 + 3);
+    EXPECT_EQ(far.ParamPos(2).column, 5 + 300 + 3 + 3 + 262 + 2);
+    EXPECT_EQ(far.ParamPos(3).column, 5 + 300 + 3 + 3 + 262 + 2 + 3);
     void* a = Sec(*doc, "A");
     std::string v;
     kivGetParam(a, "s", &v, 1, 1);
     const std::vector<Diagnostic> unread = UnreadEntries(*static_cast<const Section*>(a), "A");
-    ASSERT_EQ(unread.size(), 1u);
+    ASSERT_EQ(unread.size(), 2u);
     EXPECT_EQ(unread[0].pos.line, 2);
     EXPECT_EQ(unread[0].pos.column, 70013);
+    EXPECT_EQ(unread[1].pos.column, 5);
     // A copy is built, not read: its values stand where the keyword does.
     Document copy;
     Builder(copy).CopySection(*static_cast<const Section*>(a));

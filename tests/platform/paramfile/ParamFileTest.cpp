@@ -155,6 +155,15 @@ TEST(ParamFileReader, ReadsStructureCommentsAndLayout) {
     EXPECT_EQ(at(depth3.ParamPos(2)), "11:15");
     EXPECT_EQ(model.SectionAt(2).KeywordAt(0).ParamCount(), 1);
     EXPECT_EQ(model.KeywordAt(0).ParamCount(), 1);
+    // A keyword after subsections belongs to the section they closed back to, read or built.
+    EXPECT_EQ(&depth3.Owner(), &model);
+    EXPECT_EQ(&model.SectionAt(3).KeywordAt(0).Owner(), &model.SectionAt(3));
+    Document built;
+    Builder(built).CopySection(model);
+    const Section& copied = built.Root().SectionAt(0);
+    EXPECT_EQ(&copied.KeywordAt(4).Owner(), &copied);
+    EXPECT_EQ(&copied.SectionAt(2).KeywordAt(0).Owner(), &copied.SectionAt(2));
+    EXPECT_EQ(&copied.KeywordAt(1).Owner(), &copied);
 
     // n-th occurrence look-ups
     const Section* layer2 = model.FindSection("Layer", 2);
