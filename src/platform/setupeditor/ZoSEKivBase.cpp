@@ -42,13 +42,15 @@ void CZoSEKivBase::ChildList::push_back(CZoSEKivBase* node) {
     if (m_size == m_capacity) {
         if (m_capacity > UINT32_MAX / 2)
             throw std::length_error("too many children");
-        const std::uint32_t capacity = m_capacity == 0 ? 1 : 2 * m_capacity;
-        auto data = std::make_unique<CZoSEKivBase*[]>(capacity);
-        std::copy(m_data.get(), m_data.get() + m_size, data.get());
-        m_data = std::move(data);
+        const std::uint32_t capacity = 2 * m_capacity;
+        auto* data = new CZoSEKivBase*[capacity];
+        std::copy(Data(), Data() + m_size, data);
+        if (m_capacity > 1)
+            delete[] m_many;
+        m_many = data;
         m_capacity = capacity;
     }
-    m_data[m_size++] = node;
+    Data()[m_size++] = node;
 }
 
 void CZoSEKivBase::AddChild(CZoSEKivBase* node) {

@@ -130,25 +130,35 @@ private:
     CSharedText m_title;
     CSharedText m_sectionName;
     CZoSEKivBase* m_parent;
-    // The children in 16 bytes, not a vector's 24: a large setup holds millions of nodes,
-    // most of them leaves.
+    // The children in 16 bytes, not a vector's 24, and a single child in place: a large
+    // setup holds millions of nodes, most of them leaves or holding one value, and the
+    // smallest block the heap hands out is 32 bytes.
     class ChildList {
     public:
         ChildList() = default;
+        ~ChildList() {
+            if (m_capacity > 1)
+                delete[] m_many;
+        }
         ChildList(const ChildList&) = delete;
         ChildList& operator=(const ChildList&) = delete;
         bool empty() const { return m_size == 0; }
         std::size_t size() const { return m_size; }
-        CZoSEKivBase*& operator[](std::size_t i) { return m_data[i]; }
-        CZoSEKivBase* back() const { return m_data[m_size - 1]; }
+        CZoSEKivBase*& operator[](std::size_t i) { return Data()[i]; }
+        CZoSEKivBase* back() const { return Data()[m_size - 1]; }
         void pop_back() { --m_size; }
         void push_back(CZoSEKivBase* node);
-        std::span<CZoSEKivBase* const> All() const { return {m_data.get(), m_size}; }
+        std::span<CZoSEKivBase* const> All() const { return {Data(), m_size}; }
 
     private:
-        std::unique_ptr<CZoSEKivBase*[]> m_data;
+        CZoSEKivBase** Data() { return m_capacity > 1 ? m_many : &m_one; }
+        CZoSEKivBase* const* Data() const { return m_capacity > 1 ? m_many : &m_one; }
+        union {
+            CZoSEKivBase* m_one = nullptr;
+            CZoSEKivBase** m_many;
+        };
         std::uint32_t m_size = 0;
-        std::uint32_t m_capacity = 0;
+        std::uint32_t m_capacity = 1;
     };
     ChildList m_children;
     std::unique_ptr<Extras> m_extras;

@@ -13,6 +13,11 @@ namespace {
 std::string Unique(int n) { return "SharedTextTest " + std::to_string(n); }
 
 TEST(SharedText, HoldsEachTextOnceAndLetsItGoWithItsLastHolder) {
+    // Texts of this test in the slots this thread keeps at hand, so that those of earlier
+    // tests, held by nothing else, do not go while this one counts.
+    std::vector<CSharedText> atHand;
+    for (int i = 0; i < 4; ++i)
+        atHand.emplace_back(Unique(-1 - i));
     const std::size_t before = CSharedText::DistinctCount();
     {
         std::vector<CSharedText> held;
