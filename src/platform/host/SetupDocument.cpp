@@ -351,39 +351,42 @@ std::string CSetupDocument::ToText() { return ToText({}, {}); }
 
 std::string CSetupDocument::ToText(const std::string& fromFolder, const std::string& toFolder,
                                    bool* rebased) {
-    paramfile::Document out;
-    paramfile::Builder builder(out);
-    void* h = &builder;
-    // Sections of other modules are copied through the builder too, so their names follow.
-    if (!fromFolder.empty() && !toFolder.empty() && fromFolder != toFolder)
-        builder.MapFileNames([&](std::string_view name) {
-            std::string to = RebasedFileName(name, fromFolder, toFolder);
-            if (rebased && to != name)
-                *rebased = true;
-            return to;
-        });
+    auto document = std::make_unique<paramfile::Document>();
+    paramfile::Document& out = *document;
+    {
+        paramfile::Builder builder(out);
+        void* h = &builder;
+        // Sections of other modules are copied through the builder too, so their names follow.
+        if (!fromFolder.empty() && !toFolder.empty() && fromFolder != toFolder)
+            builder.MapFileNames([&](std::string_view name) {
+                std::string to = RebasedFileName(name, fromFolder, toFolder);
+                if (rebased && to != name)
+                    *rebased = true;
+                return to;
+            });
 
-    std::set<CString> written;
-    // Sections keep the places they had in the file; new ones follow in the host's order.
-    if (m_source) {
-        builder.TakeCommentsFrom(*m_source);
-        const paramfile::Section& root = m_source->Root();
-        for (int i = 0; i < root.EntryCount(); ++i) {
-            if (!root.EntryIsSection(i))
-                continue;
-            const paramfile::Section& s = root.SectionAt(i);
-            CZoSEKivBase* owner = OwnerOf(s.Name());
-            if (owner && written.insert(owner->GetSectionName()).second)
-                owner->Save(h);
-            else
-                builder.CopySection(s);
+        std::set<CString> written;
+        // Sections keep the places they had in the file; new ones follow in the host's order.
+        if (m_source) {
+            builder.TakeCommentsFrom(*m_source);
+            const paramfile::Section& root = m_source->Root();
+            for (int i = 0; i < root.EntryCount(); ++i) {
+                if (!root.EntryIsSection(i))
+                    continue;
+                const paramfile::Section& s = root.SectionAt(i);
+                CZoSEKivBase* owner = OwnerOf(s.Name());
+                if (owner && written.insert(owner->GetSectionName()).second)
+                    owner->Save(h);
+                else
+                    builder.CopySection(s);
+            }
         }
+        POSITION pos = 0;
+        for (CZoSEKivBase* c = GetFirstChild(pos); c; c = GetNextChild(pos))
+            if (written.insert(c->GetSectionName()).second)
+                c->Save(h);
     }
-    POSITION pos = 0;
-    for (CZoSEKivBase* c = GetFirstChild(pos); c; c = GetNextChild(pos))
-        if (written.insert(c->GetSectionName()).second)
-            c->Save(h);
-    return paramfile::WriteText(out);
+    return paramfile::WriteTextReleasing(std::move(document));
 }
 
 std::size_t CSetupDocument::DroppedCount() const {

@@ -99,6 +99,14 @@ void FreeTable(void* p, std::size_t bytes) {
         ::munmap(p, RoundToHugePage(bytes));
 }
 
+bool TableIsMapped(std::size_t bytes) {
+    return bytes >= kMapAbove;
+}
+
+void ReleaseTablePages(void* from, std::size_t bytes) {
+    ::madvise(from, bytes, MADV_DONTNEED);
+}
+
 std::size_t TableBytes(std::size_t bytes) {
     return bytes < kMapAbove ? bytes : RoundToHugePage(bytes);
 }

@@ -213,6 +213,9 @@ ParseResult ParseFile(const std::string& path);
 // comments on lines of their own before their entry, or after it on its line.
 std::string WriteText(const Document& doc);
 void WriteText(const Document& doc, std::string& out);
+// As WriteText, for a document written once and dropped: its memory is handed back as it is
+// written, so that a large setup is not held twice, as a document and as text.
+std::string WriteTextReleasing(std::unique_ptr<Document> doc);
 
 // Builds a document in order: sections opened and closed, keywords with their parameters.
 class Builder {

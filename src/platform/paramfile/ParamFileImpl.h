@@ -122,6 +122,9 @@ struct PrefaultedTables {
 void* AllocateTable(std::size_t bytes);
 void FreeTable(void* p, std::size_t bytes);
 std::size_t TableBytes(std::size_t bytes); // what a table of that size really holds
+// Whether a table of that size is mapped on its own; its pages, whole, may be handed back.
+bool TableIsMapped(std::size_t bytes);
+void ReleaseTablePages(void* from, std::size_t bytes);
 
 template <class T> struct TableAllocator {
     using value_type = T;

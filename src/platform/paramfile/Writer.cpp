@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 namespace paramfile {
@@ -144,9 +145,38 @@ void PutLines(Out& w, std::string_view lines, std::size_t depth) {
     }
 }
 
-} // namespace
+// Hands back the pages of a table below an index, as they have been written: documents are
+// made in the order they are written, so nothing below is read again. Only tables mapped on
+// their own (large ones), and a whole step at a time.
+template <class T> class Releaser {
+public:
+    Releaser(const Table<T>& table, bool release)
+        : base_(reinterpret_cast<std::uintptr_t>(table.data())),
+          on_(release && TableIsMapped(table.capacity() * sizeof(T))), released_(base_) {}
+    // index is about to be read: everything below it is done with.
+    void Reached(std::uint32_t index) {
+        if (!on_)
+            return;
+        if (index < reached_)
+            throw std::logic_error("a document written out of its order");
+        reached_ = index;
+        const std::uintptr_t upTo = (base_ + std::uintptr_t(index) * sizeof(T)) & ~(kPage - 1);
+        if (upTo >= released_ + kStep) {
+            ReleaseTablePages(reinterpret_cast<void*>(released_), upTo - released_);
+            released_ = upTo;
+        }
+    }
 
-void WriteText(const Document& doc, std::string& out) {
+private:
+    static constexpr std::uintptr_t kPage = 4096;
+    static constexpr std::uintptr_t kStep = std::uintptr_t(2) << 20;
+    std::uintptr_t base_;
+    bool on_;
+    std::uint32_t reached_ = 0;
+    std::uintptr_t released_;
+};
+
+void Write(const Document& doc, std::string& out, bool release) {
     const Document::Impl& d = doc.impl();
     std::size_t hint = d.sourceBytes + d.sourceBytes / 8;
     if (hint == 0)
@@ -154,12 +184,19 @@ void WriteText(const Document& doc, std::string& out) {
                d.text.Bytes() + 256;
     Out w(out, hint);
 
+    // What is read of a section is taken as it opens: its place in the table may be handed
+    // back before it closes.
     struct Frame {
-        const Section* section;
+        std::uint32_t section;
+        std::uint32_t first;
+        std::uint32_t count;
         std::uint32_t next;
     };
     std::vector<Frame> stack;
-    stack.push_back({&d.sections[0], 0});
+    stack.push_back({0, Access::FirstEntry(d.sections[0]), Access::EntryCount(d.sections[0]), 0});
+    Releaser<Section> sectionsDone(d.sections, release);
+    Releaser<Keyword> keywordsDone(d.keywords, release);
+    Releaser<Param> paramsDone(d.params, release);
     const std::uint32_t* entries = d.entries.data();
     const Keyword* keywords = d.keywords.data();
     const Param* params = d.params.data();
@@ -175,10 +212,9 @@ void WriteText(const Document& doc, std::string& out) {
     while (!stack.empty()) {
         Frame& f = stack.back();
         const std::size_t depth = stack.size() - 1;
-        if (f.next == Access::EntryCount(*f.section)) {
+        if (f.next == f.count) {
             if (hasComments) {
-                const auto it = d.closingComments.find(
-                    static_cast<std::uint32_t>(f.section - d.sections.data()));
+                const auto it = d.closingComments.find(f.section);
                 if (it != d.closingComments.end())
                     PutLines(w, it->second, depth);
             }
@@ -192,13 +228,15 @@ void WriteText(const Document& doc, std::string& out) {
             }
             continue;
         }
-        const std::uint32_t e = entries[Access::FirstEntry(*f.section) + f.next++];
+        const std::uint32_t e = entries[f.first + f.next++];
         comments = commentsOf(e);
         if (comments)
             PutLines(w, comments->before, depth);
         const std::string_view after = comments ? std::string_view(comments->after) : "";
         if (e & kSectionBit) {
-            const Section& s = d.sections[e & ~kSectionBit];
+            const std::uint32_t index = e & ~kSectionBit;
+            sectionsDone.Reached(index);
+            const Section& s = d.sections[index];
             const std::string_view name = d.names[Access::NameId(s)];
             char* o = w.Room(4 * depth + name.size() + after.size() + 4);
             o = Indent(o, depth);
@@ -210,10 +248,12 @@ void WriteText(const Document& doc, std::string& out) {
             }
             *o++ = '\n';
             w.Commit(o);
-            stack.push_back({&s, 0});
+            stack.push_back({index, Access::FirstEntry(s), Access::EntryCount(s), 0});
             continue;
         }
+        keywordsDone.Reached(e);
         const Keyword& k = keywords[e];
+        paramsDone.Reached(Access::FirstParam(k));
         const std::string_view name = d.names[Access::NameId(k)];
         const Param* ps = params + Access::FirstParam(k);
         const std::uint32_t n = static_cast<std::uint32_t>(k.ParamCount());
@@ -242,9 +282,21 @@ void WriteText(const Document& doc, std::string& out) {
     w.Finish();
 }
 
+} // namespace
+
+void WriteText(const Document& doc, std::string& out) {
+    Write(doc, out, false);
+}
+
 std::string WriteText(const Document& doc) {
     std::string out;
-    WriteText(doc, out);
+    Write(doc, out, false);
+    return out;
+}
+
+std::string WriteTextReleasing(std::unique_ptr<Document> doc) {
+    std::string out;
+    Write(*doc, out, true);
     return out;
 }
 

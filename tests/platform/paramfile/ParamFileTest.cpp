@@ -386,6 +386,43 @@ TEST(ParamFileWriter, WritesCanonicalFormAndIsIdempotent) {
     EXPECT_EQ(reused, once);
 }
 
+// Written once and dropped, a document hands its tables back as it goes: what it writes must
+// not change, on a document large enough for its tables to be handed back many times, with
+// keywords after subsections and texts, comments and a read document's layout.
+TEST(ParamFileWriter, ADocumentHandedBackAsItIsWrittenWritesTheSameText) {
+    auto build = [](Document& doc) {
+        Builder b(doc);
+        b.BeginSection("Top");
+        for (int i = 0; i < 150000; ++i) {
+            b.BeginSection("Item");
+            b.AddKeyword("k");
+            b.AddInt(i);
+            b.AddDouble(i / 8.0);
+            b.BeginSection("Inner");
+            b.AddKeyword("name");
+            b.AddString("item " + std::to_string(i));
+            b.EndSection();
+            b.AddKeyword("after");
+            b.AddBool(i % 2 == 0);
+            b.EndSection();
+        }
+        b.AddKeyword("last");
+        b.AddFileName("a.dfs0");
+        b.EndSection();
+    };
+    Document kept;
+    build(kept);
+    auto dropped = std::make_unique<Document>();
+    build(*dropped);
+    const std::string text = WriteText(kept);
+    EXPECT_EQ(WriteTextReleasing(std::move(dropped)), text);
+    // Read from that text, with a comment, written back.
+    auto read = Parse("# head\n" + text);
+    const std::string again = WriteText(*read);
+    EXPECT_EQ(WriteTextReleasing(std::move(read)), again);
+    EXPECT_EQ(again, "# head\n" + text);
+}
+
 TEST(ParamFileWriter, EdgeValuesRoundTripExactly) {
     const double doubles[] = {0.0,
                               -0.0,
