@@ -23,9 +23,9 @@ CMTSourceItemSubKiv::CMTSourceItemSubKiv(CZoSEKivBase* parent)
     if (auto* source = dynamic_cast<CZoSEKivListBaseInterface*>(parent))
         number = source->GetItemCount() + 1;
     SetTitle("Fraction " + std::to_string(number));
-    m_value = new CFemInDataKiv("", GetTitlePattern(), 1, false, false, 0.0, 100403, this);
-    m_value->Subject("concentration of the fraction that the source brings in");
-    AddChild(m_value);
+    auto* value = new CFemInDataKiv("", GetTitlePattern(), 1, false, false, 0.0, 100403, this);
+    value->Subject("concentration of the fraction that the source brings in");
+    AddChild(value);
 }
 
 CString CMTSourceItemSubKiv::TypeText(int type) {
@@ -38,7 +38,7 @@ CString CMTSourceItemSubKiv::TypeText(int type) {
 
 void CMTSourceItemSubKiv::WriteData(void* h) {
     // The value is written after this, as a child, and carries the type with it.
-    m_value->Type(m_type + 1);
+    Value()->Type(m_type + 1);
     kivPut(h, kType, m_type);
 }
 
@@ -55,16 +55,16 @@ const char* CMTSourceItemSubKiv::GetDlgRuntimeClass(unsigned code) {
 
 void CMTSourceItemSubKiv::SetDefault() {
     m_type = kSpecifiedConcentration;
-    m_value->SetDefault();
+    Value()->SetDefault();
 }
 
 void CMTSourceItemSubKiv::Renew(int number) {
     SetDefault();
     SetTitle("Fraction " + std::to_string(number));
-    m_value->SetTitle(GetTitlePattern());
-    m_value->Type(0);
-    m_value->Disable(false);
-    m_value->SetHasBeenTouched(false);
+    Value()->SetTitle(GetTitlePattern());
+    Value()->Type(0);
+    Value()->Disable(false);
+    Value()->SetHasBeenTouched(false);
     SetHasBeenTouched(false);
 }
 

@@ -18,7 +18,8 @@ public:
 
     int TypeOfComponent() const { return m_type; }
     void TypeOfComponent(int type) { m_type = type; }
-    CFemInDataKiv* Value() const { return m_value; }
+    // The one child.
+    CFemInDataKiv* Value() const { return static_cast<CFemInDataKiv*>(Children().front()); }
     static CString TypeText(int type);
 
     void WriteData(void* h) override;
@@ -32,7 +33,6 @@ public:
 
 private:
     int m_type = kSpecifiedConcentration;
-    CFemInDataKiv* m_value;
 };
 
 // One source ("SOURCE_%d"): named, and in use, as the hydrodynamic source at its place.

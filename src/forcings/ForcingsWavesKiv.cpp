@@ -82,8 +82,8 @@ void CForcingsWavesKiv::SetDefault() { DefaultFields(*this, WavesFields::kFields
 int CForcingsWavesKiv::ValidateData() {
     if (m_type == kWaveDatabase && !IsWaveDatabaseAvailable()) {
         m_type = kNoWaves;
-        if (m_root)
-            m_root->NoteCorrection();
+        if (CZoSEKivGlobalBase* root = GetRoot())
+            root->NoteCorrection();
         AddError("The wave database needs wind forcing that varies in time; the wave type was "
                  "set to \"No waves\"");
     }

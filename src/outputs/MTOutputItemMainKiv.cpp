@@ -261,8 +261,8 @@ void CMTOutputItemMainKiv::ReadData(void* h) {
         ReadArea(area);
     if (m_inputFormat == 2) {
         // Whether or not it imports, the state read depends on the file as it is now.
-        if (m_root)
-            m_root->NoteOutsideRead();
+        if (CZoSEKivGlobalBase* root = GetRoot())
+            root->NoteOutsideRead();
         std::vector<double> x, y, z;
         std::vector<CString> names;
         CString error;

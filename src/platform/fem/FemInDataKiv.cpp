@@ -51,9 +51,9 @@ CString CFemInDataFile::ItemString() const {
 CFemInDataKiv::CFemInDataKiv(const CString& sectionName, const CString& title, int formatCode,
                              bool flag1, bool flag2, double defaultConstant, long itemType,
                              CZoSEKivBase* parent)
-    : CZoSEKivBase(title, sectionName, parent), m_formatCode(formatCode), m_flag1(flag1),
-      m_flag2(flag2), m_default(defaultConstant), m_constant(defaultConstant),
-      m_itemType(itemType) {}
+    : CZoSEKivBase(title, sectionName, parent), m_itemType(static_cast<std::int32_t>(itemType)),
+      m_formatCode(static_cast<std::uint8_t>(formatCode)), m_flag1(flag1), m_flag2(flag2),
+      m_default(defaultConstant), m_constant(defaultConstant) {}
 
 std::vector<int> CFemInDataKiv::AllowedFormats() const {
     std::vector<int> formats{0};
@@ -255,3 +255,6 @@ void CFemInDataKiv::DescribeAt(KeywordSink& sink, const std::string& path,
 void CFemInDataKiv::DescribeKeywords(KeywordSink& sink) {
     DescribeAt(sink, sink.Path(), K::kConstantValue, K::kItemNumbers);
 }
+
+// A large setup holds millions of values: each within the heap's block of 144 bytes.
+static_assert(sizeof(CFemInDataKiv) <= 136);

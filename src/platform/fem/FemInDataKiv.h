@@ -4,6 +4,7 @@
 #include "setupeditor/Keywords.h"
 #include "setupeditor/ZoSEKivBase.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -95,7 +96,7 @@ public:
     int Format() const { return m_format; }
     void Format(int format) { m_format = format; }
     int FormatCode() const { return m_formatCode; }
-    void FormatCode(int code) { m_formatCode = code; }
+    void FormatCode(int code) { m_formatCode = static_cast<std::uint8_t>(code); }
     bool IsDisabled() const { return m_disabled; }
     void Disable(bool disabled) { m_disabled = disabled; }
     int Type() const { return m_type; }
@@ -145,18 +146,19 @@ public:
     bool IsDlgUsedInSetup() override { return !m_disabled; }
 
 private:
-    // A large setup holds a value for every boundary's and source's fraction: no holes, and
-    // the item types that hardly any value has held apart.
-    int m_formatCode;
+    // A large setup holds a value for every boundary's and source's fraction: no holes, the
+    // flags in bits, and the item types that hardly any value has held apart. Item types and
+    // format codes are small numbers; a format or a type read from a file may be any.
     int m_format = 0;
-    bool m_flag1;
-    bool m_flag2;
-    bool m_disabled = false;
-    bool m_constantIsFloat = false;
     int m_type = 0;
+    std::int32_t m_itemType;
+    std::uint8_t m_formatCode;
+    bool m_flag1 : 1;
+    bool m_flag2 : 1;
+    bool m_disabled : 1 = false;
+    bool m_constantIsFloat : 1 = false;
     double m_default;
     double m_constant;
-    long m_itemType;
     std::unique_ptr<std::vector<long>> m_furtherItemTypes;
     const char* m_range = "";
     const char* m_defaultRule = "";

@@ -11,9 +11,16 @@
 CZoSEKivBase::CZoSEKivBase(const CString& title, const CString& sectionName,
                            CZoSEKivBase* parent)
     : m_title(title), m_sectionName(sectionName), m_parent(parent) {
-    if (parent)
-        m_root = parent->m_root;
     CHeapAhead::Made(this);
+}
+
+CZoSEKivGlobalBase* CZoSEKivBase::GetRoot() const {
+    const CZoSEKivBase* top = this;
+    while (top->m_parent)
+        top = top->m_parent;
+    // Not a dynamic cast: children ask for the root while it deletes them.
+    return top->m_isRoot ? static_cast<CZoSEKivGlobalBase*>(const_cast<CZoSEKivBase*>(top))
+                         : nullptr;
 }
 
 CZoSEKivBase::~CZoSEKivBase() { DeleteChildren(); }
@@ -171,8 +178,8 @@ void CZoSEKivBase::LoadSection(void* section) {
 }
 
 void CZoSEKivBase::TellShapeChanged() {
-    if (m_root)
-        m_root->NoteShapeChange();
+    if (CZoSEKivGlobalBase* root = GetRoot())
+        root->NoteShapeChange();
 }
 
 void CZoSEKivBase::SaveSize(void*) {}
@@ -229,13 +236,13 @@ CString CZoSEKivBase::GetSectionName() const {
 void CZoSEKivBase::AddError(unsigned messageId) { AddError(LoadMessage(messageId)); }
 
 void CZoSEKivBase::AddError(unsigned messageId, const CString& detail) {
-    if (m_root)
-        m_root->ReportError(this, LoadMessage(messageId), detail);
+    if (CZoSEKivGlobalBase* root = GetRoot())
+        root->ReportError(this, LoadMessage(messageId), detail);
 }
 
 void CZoSEKivBase::AddError(const CString& text) {
-    if (m_root)
-        m_root->ReportError(this, text);
+    if (CZoSEKivGlobalBase* root = GetRoot())
+        root->ReportError(this, text);
 }
 
 void CZoSEKivBase::TouchAllChildren() {
@@ -249,7 +256,7 @@ void CZoSEKivBase::TouchAllChildren() {
 
 // --- document root ------------------------------------------------------------------
 
-CZoSEKivGlobalBase::CZoSEKivGlobalBase() : CZoSEKivBase("", "", nullptr) { m_root = this; }
+CZoSEKivGlobalBase::CZoSEKivGlobalBase() : CZoSEKivBase("", "", nullptr) { m_isRoot = true; }
 
 // Children unregister themselves from the registry as they go, so they go first.
 CZoSEKivGlobalBase::~CZoSEKivGlobalBase() { DeleteChildren(); }

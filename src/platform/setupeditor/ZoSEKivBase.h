@@ -26,7 +26,9 @@ public:
     CZoSEKivBase& operator=(const CZoSEKivBase&) = delete;
 
     CZoSEKivBase* GetParent() const { return m_parent; }
-    CZoSEKivGlobalBase* GetRoot() const { return m_root; }
+    // The setup above: the top of the node's parents, when that is one; null for a node of
+    // no setup. Found, not held: a large setup holds millions of nodes.
+    CZoSEKivGlobalBase* GetRoot() const;
 
     // Children and properties are owned and kept in the order added.
     void AddChild(CZoSEKivBase* node);
@@ -109,6 +111,8 @@ private:
     // Beside the hint, in what would be padding.
     bool m_touched = false;
     bool m_sectionFound = false;
+    bool m_isRoot = false;  // a CZoSEKivGlobalBase, from its construction to its end
+    friend class CZoSEKivGlobalBase;
 
 protected:
     // Reads the node's own section: size, data, properties, children.
@@ -117,7 +121,6 @@ protected:
     void TellShapeChanged();
     // Deletes children and properties, last first, while this node is still whole.
     void DeleteChildren();
-    CZoSEKivGlobalBase* m_root = nullptr;
 
 private:
     // What few nodes have, kept aside: a list of 100,000 boundaries holds millions of nodes.
