@@ -411,14 +411,12 @@ const Param kNoParam;
 const Keyword kNoKeyword;
 const Section kNoSection;
 
-// Documents by number: a keyword and a section name theirs in 4 bytes, not a pointer's 8 (a
-// large setup holds millions). Slots come in blocks that never move, so that looking a
-// number up takes no lock; numbers given back are taken again. Held until the process
-// ends: documents may be destroyed by other objects' destructors at exit.
-constexpr unsigned kBlockBits = 12;
-constexpr std::uint32_t kBlockSlots = std::uint32_t(1) << kBlockBits;
+// Numbers given back are taken again. Held until the process ends: documents may be
+// destroyed by other objects' destructors at exit.
+using detail::kBlockBits;
+using detail::kBlockSlots;
 using Slot = std::atomic<const Document*>;
-std::atomic<Slot*> g_blocks[std::size_t(1) << (32 - kBlockBits)];
+auto& g_blocks = detail::documentBlocks;
 
 struct Numbers {
     std::mutex lock;
@@ -459,18 +457,12 @@ void GiveNumber(std::uint32_t number) {
 }
 } // namespace
 
-const Document* Document::OfNumber(std::uint32_t number) {
-    const Slot* block = g_blocks[number >> kBlockBits].load(std::memory_order_acquire);
-    return block ? block[number & (kBlockSlots - 1)].load(std::memory_order_acquire) : nullptr;
-}
-const Document* Keyword::Doc() const {
-    return Document::OfNumber(doc_);
-}
+namespace detail {
+std::atomic<std::atomic<const Document*>*> documentBlocks[std::size_t(1) << (32 - kBlockBits)];
+} // namespace detail
+
 std::uint32_t Keyword::Index() const {
     return static_cast<std::uint32_t>(this - Doc()->impl().keywords.data());
-}
-const Document* Section::DocPtr() const {
-    return Document::OfNumber(doc_);
 }
 
 std::string_view Keyword::Name() const {
@@ -483,9 +475,12 @@ int Keyword::ParamCount() const {
     return static_cast<int>(d.ParamCountOf(static_cast<std::uint32_t>(this - d.keywords.data())));
 }
 const Param& Keyword::ParamAt(int index) const {
-    if (index < 0 || index >= ParamCount())
+    if (!doc_ || index < 0)
         return kNoParam;
-    return Doc()->impl().params[first_ + index];
+    const Document::Impl& d = Doc()->impl();
+    if (static_cast<std::uint32_t>(index) >= d.ParamCountOf(Index()))
+        return kNoParam;
+    return d.params[first_ + index];
 }
 Position Keyword::Pos() const {
     if (!doc_ || line_ == 0)

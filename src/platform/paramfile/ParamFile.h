@@ -13,6 +13,7 @@
 
 #include "fileio/GuardedFile.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -183,6 +184,28 @@ private:
     std::unique_ptr<Impl> impl_;
     std::uint32_t number_;
 };
+
+// Documents by number: a keyword and a section name theirs in 4 bytes, not a pointer's 8 (a
+// large setup holds millions). Slots come in blocks that never move, so that looking a
+// number up takes no lock and no call.
+namespace detail {
+inline constexpr unsigned kBlockBits = 12;
+inline constexpr std::uint32_t kBlockSlots = std::uint32_t(1) << kBlockBits;
+extern std::atomic<std::atomic<const Document*>*> documentBlocks[];
+} // namespace detail
+
+inline const Document* Document::OfNumber(std::uint32_t number) {
+    const std::atomic<const Document*>* block =
+        detail::documentBlocks[number >> detail::kBlockBits].load(std::memory_order_acquire);
+    return block ? block[number & (detail::kBlockSlots - 1)].load(std::memory_order_acquire)
+                 : nullptr;
+}
+inline const Document* Keyword::Doc() const {
+    return Document::OfNumber(doc_);
+}
+inline const Document* Section::DocPtr() const {
+    return Document::OfNumber(doc_);
+}
 
 struct ParseResult {
     std::unique_ptr<Document> document;  // null when error is set
