@@ -73,7 +73,8 @@ CSetupDocument::OpenResult CSetupDocument::Open(const std::string& path) {
     return FromParsed(paramfile::ParseFile(path), path);
 }
 
-CSetupDocument::OpenResult CSetupDocument::FromText(std::string_view text, const std::string& fileName) {
+CSetupDocument::OpenResult CSetupDocument::FromText(const std::string& text,
+                                                    const std::string& fileName) {
     // Read where it stands: a copy of a large setup's text would be held through the parse.
     return FromParsed(paramfile::ParseText(text, fileName), fileName);
 }

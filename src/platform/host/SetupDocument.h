@@ -37,7 +37,7 @@ public:
         std::vector<paramfile::Diagnostic> warnings;
     };
     static OpenResult Open(const std::string& path);
-    static OpenResult FromText(std::string_view text, const std::string& fileName);
+    static OpenResult FromText(const std::string& text, const std::string& fileName);
 
     // The whole setup in its canonical form.
     std::string ToText();

@@ -225,8 +225,9 @@ struct ParseResult {
 inline constexpr std::size_t kMaxUnreadTold = 100;
 std::vector<Diagnostic> UnreadEntries(const Section& section, const std::string& path);
 
-// Checks the whole text first: on a syntax error nothing is returned but the error.
-ParseResult ParseText(std::string_view text, std::string fileName);
+// Checks the whole text first: on a syntax error nothing is returned but the error. The text
+// is read where it stands (its end, a string's terminating NUL, ends every scan).
+ParseResult ParseText(const std::string& text, std::string fileName);
 // As ParseText; a file that cannot be read, or is not a regular file of at most
 // kMaxFileBytes, gives an error at line 0, column 0 (nothing is read from it).
 inline constexpr long long kMaxFileBytes = fileio::kSetupFiles.maxBytes;

@@ -742,7 +742,7 @@ ParseResult Parse(Reader& reader, std::unique_ptr<Document> doc) {
 
 } // namespace
 
-ParseResult ParseText(std::string_view text, std::string fileName) {
+ParseResult ParseText(const std::string& text, std::string fileName) {
     auto doc = std::make_unique<Document>();
     doc->SetFileName(std::move(fileName));
     if (text.size() >= std::size_t(INT_MAX)) {
