@@ -1,5 +1,6 @@
 #include "HeapAhead.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <system_error>
@@ -13,6 +14,7 @@ namespace {
 // Far enough ahead that the allocating thread rarely meets a page not made, near enough that
 // a small setup holds little more than it uses.
 constexpr std::uintptr_t kAhead = std::uintptr_t(2) << 20;
+constexpr std::uintptr_t kMostAhead = std::uintptr_t(8) << 20;
 constexpr std::uintptr_t kSlice = std::uintptr_t(2) << 20;
 }  // namespace
 
@@ -35,12 +37,18 @@ CHeapAhead::~CHeapAhead() {
 
 void CHeapAhead::MakePages() {
     std::uintptr_t made = 0;  // pages below are made, from where the frontier was first seen
+    std::uintptr_t first = 0;
     while (!m_done.load(std::memory_order_relaxed)) {
         const std::uintptr_t frontier = m_frontier.load(std::memory_order_relaxed);
+        if (first == 0 || frontier < first)
+            first = frontier;
+        // Further ahead the more the thread has allocated: a large setup's nodes come in
+        // bursts that a page or two ahead does not cover; a small one's need none.
+        const std::uintptr_t ahead = std::clamp((frontier - first) / 4, kAhead, kMostAhead);
         const std::uintptr_t start = (frontier + kSlice - 1) & ~(kSlice - 1);
         if (made < start)
             made = start;
-        if (frontier == 0 || made >= start + kAhead) {
+        if (frontier == 0 || made >= start + ahead) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
             continue;
         }

@@ -213,13 +213,13 @@ struct DeclaredValueCheck::State {
 namespace {
 thread_local DeclaredValueCheck::State* t_active = nullptr;
 
-void CheckRead(const paramfile::Keyword& k, int index) {
+void CheckRead(const paramfile::Keyword& k, const paramfile::Param& value, int index) {
     DeclaredValueCheck::State* state = t_active;
-    if (!state || paramfile::Access::DocOf(k) != &state->doc)
+    if (!state || paramfile::Access::DocNumberOf(k) != state->doc.Number())
         return;
     const Filter* filter = state->rulesOf.Of(k);
     double v = 0.0;
-    if (!filter || index < 0 || index >= k.ParamCount() || !k.ParamAt(index).AsDouble(v))
+    if (!filter || !value.AsDouble(v))
         return;
     if (!filter->Passes(v))
         state->outside.emplace_back(&k, index);

@@ -168,7 +168,27 @@ std::uint64_t HashName(const char* s, std::size_t n) {
     return Mix(a, b);
 }
 
-NameTable::NameTable() : slots_(64, 0) {
+namespace {
+std::atomic<std::uint64_t> g_nameTables{0};
+
+// What a name's pointer was last found to name. Loading a setup asks for a few dozen names,
+// each a million times; hashing each costs more than checking it against its last answer.
+struct KnownName {
+    const char* key = nullptr;
+    std::uint64_t table = 0;
+    const char* name = nullptr;
+    std::uint32_t size = 0;
+    std::uint32_t id = 0;
+};
+thread_local KnownName t_knownNames[256];
+
+KnownName& KnownSlot(const char* key) {
+    const auto p = reinterpret_cast<std::uintptr_t>(key);
+    return t_knownNames[(p ^ (p >> 8)) & 255];
+}
+} // namespace
+
+NameTable::NameTable() : slots_(64, 0), serial_(++g_nameTables) {
     Arena none;
     Intern(std::string_view(), none);
 }
@@ -201,6 +221,20 @@ std::int64_t NameTable::Find(std::string_view name) const {
         if (hashes_[slot - 1] == hash && SameName(names_[slot - 1], name))
             return slot - 1;
     }
+}
+
+std::int64_t NameTable::Find(const char* name) const {
+    KnownName& known = KnownSlot(name);
+    // The text at a pointer may have changed since: it is compared, up to its end.
+    if (known.key == name && known.table == serial_ &&
+        std::strncmp(name, known.name, known.size) == 0 && name[known.size] == '\0')
+        return known.id;
+    const std::string_view text(name);
+    const std::int64_t id = Find(text);
+    if (id >= 0)
+        known = {name, serial_, names_[static_cast<std::size_t>(id)].data(),
+                 static_cast<std::uint32_t>(text.size()), static_cast<std::uint32_t>(id)};
+    return id;
 }
 
 void NameTable::Rehash() {
@@ -587,6 +621,41 @@ const Keyword* Section::FindKeyword(std::string_view name, int n) const {
     return &d.keywords[static_cast<size_t>(at)];
 }
 
+const Section* Access::FindSection(const Section& s, const char* name, int n) {
+    if (!s.doc_)
+        return nullptr;
+    const Document::Impl& d = s.DocPtr()->impl();
+    const std::int64_t id = d.names.Find(name);
+    if (id < 0)
+        return nullptr;
+    const auto self = static_cast<std::uint32_t>(&s - d.sections.data());
+    const std::int64_t at = d.FindEntryById(self, s.firstEntry_, s.entryCount_,
+                                            static_cast<std::uint32_t>(id), n, true);
+    if (at < 0)
+        return nullptr;
+    d.MarkFound(static_cast<std::uint32_t>(at), true);
+    return &d.sections[static_cast<std::size_t>(at)];
+}
+
+Access::ToRead Access::FindToRead(const Section& s, const char* name, int n, int index) {
+    if (!s.doc_)
+        return {};
+    const Document::Impl& d = s.DocPtr()->impl();
+    const std::int64_t id = d.names.Find(name);
+    if (id < 0)
+        return {};
+    const auto self = static_cast<std::uint32_t>(&s - d.sections.data());
+    const std::int64_t found = d.FindEntryById(self, s.firstEntry_, s.entryCount_,
+                                               static_cast<std::uint32_t>(id), n, false);
+    if (found < 0)
+        return {};
+    const auto at = static_cast<std::uint32_t>(found);
+    const Keyword& k = d.keywords[at];
+    const bool has = index >= 1 && static_cast<std::uint32_t>(index) <= d.ParamCountOf(at);
+    d.MarkValuesRead(at, has ? static_cast<std::uint32_t>(index) : 0);
+    return {&k, has ? &d.params[k.first_ + static_cast<std::uint32_t>(index) - 1] : nullptr};
+}
+
 const Document::Impl::LookupIndex::ByName&
 Document::Impl::IndexOf(std::uint32_t sectionIndex, std::uint32_t firstEntry,
                         std::uint32_t entryCount, bool wantSection) const {
@@ -620,9 +689,18 @@ std::int64_t Document::Impl::FindEntry(std::uint32_t sectionIndex, std::uint32_t
     const std::int64_t id = names.Find(name);
     if (id < 0)
         return -1;
+    return FindEntryById(sectionIndex, firstEntry, entryCount, static_cast<std::uint32_t>(id), n,
+                         wantSection);
+}
+
+std::int64_t Document::Impl::FindEntryById(std::uint32_t sectionIndex, std::uint32_t firstEntry,
+                                           std::uint32_t entryCount, std::uint32_t id, int n,
+                                           bool wantSection) const {
+    if (n < 1)
+        return -1;
     if (entryCount >= kIndexedEntries) {
         const LookupIndex::ByName& byName = IndexOf(sectionIndex, firstEntry, entryCount, wantSection);
-        const auto nameId = static_cast<std::uint32_t>(id);
+        const std::uint32_t nameId = id;
         auto it = std::lower_bound(byName.begin(), byName.end(), nameId,
                                    [](const auto& entry, std::uint32_t v) { return entry.first < v; });
         if (static_cast<std::size_t>(byName.end() - it) < static_cast<std::size_t>(n))
@@ -636,7 +714,7 @@ std::int64_t Document::Impl::FindEntry(std::uint32_t sectionIndex, std::uint32_t
         if (isSection != wantSection)
             continue;
         const std::uint32_t at = e[i] & ~kSectionBit;
-        const std::int64_t entryName = isSection ? sections[at].name_ : keywords[at].name_;
+        const std::uint32_t entryName = isSection ? sections[at].name_ : keywords[at].name_;
         if (entryName == id && --n == 0)
             return at;
     }

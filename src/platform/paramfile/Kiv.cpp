@@ -54,18 +54,19 @@ void MarkRead(const Keyword* k, int n, int from = 0) {
                      static_cast<std::uint32_t>(last));
     if (paramfile::ReadCheck check = g_readCheck.load(std::memory_order_relaxed))
         for (int i = from > 0 ? from : last; i <= last; ++i)
-            check(*k, i - 1);
+            check(*k, k->ParamAt(i - 1), i - 1);
 }
 
 // The keyword is set whenever it was found, the parameter only when it has that value.
 Found Lookup(void* h, const char* keyword, int occurrence, int index) {
     if (!h || !keyword)
         return {};
-    const Keyword* k = In(h)->FindKeyword(keyword, occurrence);
-    if (!k || index < 1 || index > k->ParamCount())
-        return {k, nullptr, index};
-    MarkRead(k, index);
-    return {k, &k->ParamAt(index - 1), index};
+    // Loading a large setup makes millions of these: one look-up finds and marks.
+    const Access::ToRead r = Access::FindToRead(*In(h), keyword, occurrence, index);
+    if (r.param)
+        if (paramfile::ReadCheck check = g_readCheck.load(std::memory_order_relaxed))
+            check(*r.keyword, *r.param, index - 1);
+    return {r.keyword, r.param, index};
 }
 
 std::string Subject(const Found& f) {
@@ -325,7 +326,7 @@ void kivPutListParam(void* h, const char* keyword, const char* format, ...) {
 void* kivSectionByNameNum(void* h, const char* name, int n) {
     if (!h || !name)
         return nullptr;
-    return const_cast<Section*>(In(h)->FindSection(name, n));
+    return const_cast<Section*>(Access::FindSection(*In(h), name, n));
 }
 
 void* kivKeywordByNameNum(void* h, const char* keyword, int n) {

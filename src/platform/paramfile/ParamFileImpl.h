@@ -71,12 +71,18 @@ std::uint64_t HashName(const char* s, std::size_t n);
 class NameTable {
 public:
     NameTable();
+    // A table's ids are known by its serial (Find): a copy would share it and then differ.
+    NameTable(const NameTable&) = delete;
+    NameTable& operator=(const NameTable&) = delete;
     std::uint32_t Intern(std::string_view name, std::uint64_t hash, Arena& arena);
     std::uint32_t Intern(std::string_view name, Arena& arena) {
         return Intern(name, HashName(name.data(), name.size()), arena);
     }
     // -1 when the name was never interned.
     std::int64_t Find(std::string_view name) const;
+    // The same for a name a caller asks for again and again, most often a literal: what a
+    // pointer was last found to name, in this thread, is checked before it is hashed.
+    std::int64_t Find(const char* name) const;
     std::string_view operator[](std::uint32_t id) const { return names_[id]; }
     std::size_t Size() const { return names_.size(); }
     std::size_t Bytes() const;
@@ -86,6 +92,7 @@ private:
     std::vector<std::string_view> names_;
     std::vector<std::uint64_t> hashes_;
     std::vector<std::uint32_t> slots_; // id + 1, 0 when free
+    std::uint64_t serial_;             // never the same for two tables in one process
 };
 
 // Large tables are mapped directly. Those allocated while a PrefaultedTables is alive have
@@ -196,7 +203,8 @@ struct Document::Impl {
         const std::uint32_t found = FoundOf(at);
         if (found >= count + 1)
             return; // nothing new: most look-ups read what was read before
-        const bool wasPartly = PartlyRead(at);
+        const std::uint32_t values = ParamCountOf(at);
+        const bool wasPartly = found > 1 && found - 1 < values;
         keywordsFound += found == 0;
         if (count + 1 >= kFoundMany) {
             foundKeywords[at] = kFoundMany;
@@ -204,7 +212,7 @@ struct Document::Impl {
         } else {
             foundKeywords[at] = static_cast<std::uint8_t>(count + 1);
         }
-        keywordsPartlyRead += PartlyRead(at);
+        keywordsPartlyRead += count != 0 && count < values;
         keywordsPartlyRead -= wasPartly;
     }
     std::uint32_t ValuesRead(std::uint32_t at) const {
@@ -303,6 +311,9 @@ struct Document::Impl {
     std::int64_t FindEntry(std::uint32_t sectionIndex, std::uint32_t firstEntry,
                            std::uint32_t entryCount, std::string_view name, int n,
                            bool wantSection) const;
+    std::int64_t FindEntryById(std::uint32_t sectionIndex, std::uint32_t firstEntry,
+                               std::uint32_t entryCount, std::uint32_t id, int n,
+                               bool wantSection) const;
 
     std::size_t MemoryBytes() const;
 };
@@ -314,15 +325,26 @@ ParseResult ParseFile(const std::string& path, std::size_t blockBytes);
 // Called with each value a kiv* read takes (the keyword and the value's 0-based index) while
 // set; the model checks values against their keywords' declarations with it. Null, the
 // default, checks nothing.
-using ReadCheck = void (*)(const Keyword& keyword, int index);
+using ReadCheck = void (*)(const Keyword& keyword, const Param& value, int index);
 void SetReadCheck(ReadCheck check);
 
 struct Access {
+    // The kiv calls' look-ups, by a C string's name (see NameTable::Find). A keyword looked
+    // up to read its value at index (from 1) is found and that value marked read at once;
+    // param is null when it has no such value.
+    static const Section* FindSection(const Section& s, const char* name, int n);
+    struct ToRead {
+        const Keyword* keyword = nullptr;
+        const Param* param = nullptr;
+    };
+    static ToRead FindToRead(const Section& s, const char* name, int n, int index);
     static const Document::Impl& Of(const Section& s) { return s.DocPtr()->impl(); }
     // Null for the placeholder handed out for an index out of range.
     static const Document* DocOf(const Section& s) { return s.doc_ ? s.DocPtr() : nullptr; }
     static const Document::Impl& Of(const Keyword& k) { return k.Doc()->impl(); }
     static const Document* DocOf(const Keyword& k) { return k.doc_ ? k.Doc() : nullptr; }
+    // 0 for none; else the document's Number().
+    static std::uint32_t DocNumberOf(const Keyword& k) { return k.doc_; }
 
     static Param Int(std::int64_t v) {
         Param p;

@@ -167,9 +167,24 @@ private:
     bool LineEnds(const char* q) const {
         return *q == '\n' || *q == '#' || (*q == '\0' && q == end_);
     }
+    // Names come in the same order section after section: the name that followed the one
+    // before last time is compared first, and most often is the one, without hashing.
     std::uint32_t Intern(const char* b, const char* e) {
         const auto n = static_cast<std::size_t>(e - b);
-        return d_.names.Intern({b, n}, HashName(b, n), d_.text);
+        std::uint32_t id = previous_ < following_.size() ? following_[previous_] : 0;
+        if (id != 0) {
+            const std::string_view guess = d_.names[id];
+            if (guess.size() != n || std::memcmp(guess.data(), b, n) != 0)
+                id = 0;
+        }
+        if (id == 0) {
+            id = d_.names.Intern({b, n}, HashName(b, n), d_.text);
+            if (previous_ >= following_.size())
+                following_.resize(std::max<std::size_t>(2 * following_.size(), previous_ + 64), 0);
+            following_[previous_] = id;
+        }
+        previous_ = id;
+        return id;
     }
     std::string Token(const char* at) const;
     // In a file read by blocks: the next block, after the one read to its end; false at the
@@ -245,6 +260,8 @@ private:
     std::vector<std::uint32_t> pending_;
     std::string scratch_;
     std::string pendingComment_;
+    std::uint32_t previous_ = 0;             // name of the entry before, or of the section opened
+    std::vector<std::uint32_t> following_;   // by name: the name that followed it last (0: none)
     std::int64_t lastEntry_ = -1; // entry key of the last keyword or section opened
     int lastEntryLine_ = 0;
 };
@@ -457,6 +474,7 @@ void Reader::CloseSection() {
     const Open o = open_.back();
     open_.pop_back();
     Section& s = d_.sections[o.section];
+    previous_ = Access::NameId(s);
     if (!pendingComment_.empty()) {
         d_.closingComments[o.section] = std::move(pendingComment_);
         pendingComment_.clear();

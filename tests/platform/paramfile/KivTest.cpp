@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,44 @@ TEST(Kiv, OccurrenceAndIndexSelectTheValue) {
     EXPECT_EQ(kivSectionByNameNum(s, "Sub", 3), nullptr);
     EXPECT_EQ(kivKeywordByNameNum(s, "k", 3), nullptr);
     EXPECT_EQ(kivParamCount(kivKeywordByNameNum(s, "k", 2)), 2);
+}
+
+// Names asked for by the same pointer are remembered per thread: a buffer that names
+// something else next time, and documents that number their names otherwise, must still
+// find what they hold.
+TEST(Kiv, ANameAskedForByTheSamePointerIsFoundAnewWhereItChanged) {
+    auto first = Parse("S {\n  alpha = 1\n  beta = 2\n  alphabet = 5\n}\n");
+    auto second = Parse("S {\n  beta = 3\n  alpha = 4\n}\n");
+    void* s1 = Sec(*first, "S");
+    void* s2 = Sec(*second, "S");
+    char name[16] = "alpha";
+    int v = 0;
+    kivGetParam(s1, name, &v, 1, 1);
+    EXPECT_EQ(v, 1);
+    kivGetParam(s2, name, &v, 1, 1);
+    EXPECT_EQ(v, 4);
+    std::strcpy(name, "beta");
+    kivGetParam(s1, name, &v, 1, 1);
+    EXPECT_EQ(v, 2);
+    std::strcpy(name, "alpha");
+    kivGetParam(s1, name, &v, 1, 1);
+    EXPECT_EQ(v, 1);
+    std::strcpy(name, "alphabet");  // longer than the name remembered
+    kivGetParam(s1, name, &v, 1, 1);
+    EXPECT_EQ(v, 5);
+    std::strcpy(name, "alph");  // shorter
+    v = 0;
+    kivGetParam(s1, name, &v, 1, 1);
+    EXPECT_EQ(v, 0);
+    EXPECT_EQ(kivSectionByNameNum(Handle(first->Root()), name, 1), nullptr);
+    std::strcpy(name, "S");
+    EXPECT_EQ(kivSectionByNameNum(Handle(second->Root()), name, 1), s2);
+    // A document made where another was, with its names numbered otherwise.
+    first.reset();
+    auto third = Parse("S {\n  gamma = 7\n  alpha = 6\n}\n");
+    std::strcpy(name, "alpha");
+    kivGetParam(Sec(*third, "S"), name, &v, 1, 1);
+    EXPECT_EQ(v, 6);
 }
 
 TEST(Kiv, MissingValuesLeaveTargetsSilently) {
