@@ -260,8 +260,8 @@ private:
     std::vector<std::uint32_t> pending_;
     std::string scratch_;
     std::string pendingComment_;
-    std::uint32_t previous_ = 0;             // name of the entry before, or of the section opened
-    std::vector<std::uint32_t> following_;   // by name: the name that followed it last (0: none)
+    std::uint32_t previous_ = 0;           // name of the entry before, or of the section opened
+    std::vector<std::uint32_t> following_; // by name: the name that followed it last (0: none)
     std::int64_t lastEntry_ = -1; // entry key of the last keyword or section opened
     int lastEntryLine_ = 0;
 };

@@ -145,10 +145,10 @@ TEST(Kiv, ANameAskedForByTheSamePointerIsFoundAnewWhereItChanged) {
     std::strcpy(name, "alpha");
     kivGetParam(s1, name, &v, 1, 1);
     EXPECT_EQ(v, 1);
-    std::strcpy(name, "alphabet");  // longer than the name remembered
+    std::strcpy(name, "alphabet"); // longer than the name remembered
     kivGetParam(s1, name, &v, 1, 1);
     EXPECT_EQ(v, 5);
-    std::strcpy(name, "alph");  // shorter
+    std::strcpy(name, "alph"); // shorter
     v = 0;
     kivGetParam(s1, name, &v, 1, 1);
     EXPECT_EQ(v, 0);
