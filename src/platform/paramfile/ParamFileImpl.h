@@ -322,7 +322,7 @@ struct Document::Impl {
 ParseResult ParseFile(const std::string& path, std::size_t blockBytes);
 
 // Private access for the free functions of the library.
-// Called with each value a kiv* read takes (the keyword and the value's 0-based index) while
+// Called with each value a kiv* read takes (its keyword, the value, its 0-based index) while
 // set; the model checks values against their keywords' declarations with it. Null, the
 // default, checks nothing.
 using ReadCheck = void (*)(const Keyword& keyword, const Param& value, int index);
