@@ -365,29 +365,42 @@ void MeasureOpen(const QString& self, const QString& example) {
         setups.push_back({"the same, " + std::to_string(n) + ", values per boundary and source left to their defaults",
                           QString::fromStdString(path)});
     }
-    std::printf("\n| setup | open ms (page drawn) | whole process ms | peak MB |\n|---|---|---|---|\n");
-    double small = 0;
-    std::vector<std::string> ratios;
-    for (const Setup& s : setups) {
+    // The setups take turns, so that a machine busier for a while weighs on each alike (the
+    // ratios below compare them).
+    struct Runs {
         std::vector<double> open, whole;
         long peak = 0;
-        for (int i = 0; i < 5; ++i) {
+    };
+    std::vector<Runs> runs(setups.size());
+    for (int i = 0; i < 5; ++i)
+        for (size_t at = 0; at < setups.size(); ++at) {
             QProcess child;
             QElapsedTimer timer;
             timer.start();
-            child.start(self, {"--open", s.path});
+            child.start(self, {"--open", setups[at].path});
             child.waitForFinished(-1);
-            whole.push_back(timer.nsecsElapsed() / 1e6);
+            const double whole = timer.nsecsElapsed() / 1e6;
             double ms = 0;
             long kb = 0;
             if (std::sscanf(child.readAllStandardOutput().constData(), "%lf %ld", &ms, &kb) != 2) {
-                std::fprintf(stderr, "editor_bench: could not open %s\n", qPrintable(s.path));
-                break;
+                std::fprintf(stderr, "editor_bench: could not open %s\n", qPrintable(setups[at].path));
+                continue;
             }
-            open.push_back(ms);
-            peak = std::max(peak, kb);
+            runs[at].whole.push_back(whole);
+            runs[at].open.push_back(ms);
+            runs[at].peak = std::max(runs[at].peak, kb);
         }
-        std::printf("| %s | %.1f | %.1f | %.1f |\n", s.name.c_str(), Median(open), Median(whole), peak / 1024.0);
+    std::printf("\n| setup | open ms (page drawn) | whole process ms | peak MB |\n|---|---|---|---|\n");
+    double small = 0;
+    std::vector<std::string> ratios;
+    for (size_t at = 0; at < setups.size(); ++at) {
+        const Setup& s = setups[at];
+        const std::vector<double>& open = runs[at].open;
+        const std::vector<double>& whole = runs[at].whole;
+        if (whole.empty())
+            continue;
+        std::printf("| %s | %.1f | %.1f | %.1f |\n", s.name.c_str(), Median(open), Median(whole),
+                    runs[at].peak / 1024.0);
         if (s.name.find(" 10 boundaries") != std::string::npos)
             small = Median(whole);
         else if (s.name.find(" 10000") != std::string::npos && small > 0)
