@@ -621,34 +621,31 @@ const Keyword* Section::FindKeyword(std::string_view name, int n) const {
     return &d.keywords[static_cast<size_t>(at)];
 }
 
-const Section* Access::FindSection(const Section& s, const char* name, int n) {
+std::int64_t Access::EntryNamed(const Section& s, const char* name, int n, bool wantSection) {
     if (!s.doc_)
-        return nullptr;
+        return -1;
     const Document::Impl& d = s.DocPtr()->impl();
     const std::int64_t id = d.names.Find(name);
     if (id < 0)
-        return nullptr;
-    const auto self = static_cast<std::uint32_t>(&s - d.sections.data());
-    const std::int64_t at = d.FindEntryById(self, s.firstEntry_, s.entryCount_,
-                                            static_cast<std::uint32_t>(id), n, true);
+        return -1;
+    return d.FindEntryById(static_cast<std::uint32_t>(&s - d.sections.data()), s.firstEntry_,
+                           s.entryCount_, static_cast<std::uint32_t>(id), n, wantSection);
+}
+
+const Section* Access::FindSection(const Section& s, const char* name, int n) {
+    const std::int64_t at = EntryNamed(s, name, n, true);
     if (at < 0)
         return nullptr;
+    const Document::Impl& d = s.DocPtr()->impl();
     d.MarkFound(static_cast<std::uint32_t>(at), true);
     return &d.sections[static_cast<std::size_t>(at)];
 }
 
 Access::ToRead Access::FindToRead(const Section& s, const char* name, int n, int index) {
-    if (!s.doc_)
-        return {};
-    const Document::Impl& d = s.DocPtr()->impl();
-    const std::int64_t id = d.names.Find(name);
-    if (id < 0)
-        return {};
-    const auto self = static_cast<std::uint32_t>(&s - d.sections.data());
-    const std::int64_t found = d.FindEntryById(self, s.firstEntry_, s.entryCount_,
-                                               static_cast<std::uint32_t>(id), n, false);
+    const std::int64_t found = EntryNamed(s, name, n, false);
     if (found < 0)
         return {};
+    const Document::Impl& d = s.DocPtr()->impl();
     const auto at = static_cast<std::uint32_t>(found);
     const Keyword& k = d.keywords[at];
     const bool has = index >= 1 && static_cast<std::uint32_t>(index) <= d.ParamCountOf(at);

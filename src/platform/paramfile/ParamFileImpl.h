@@ -338,6 +338,8 @@ struct Access {
         const Param* param = nullptr;
     };
     static ToRead FindToRead(const Section& s, const char* name, int n, int index);
+    // The table index of the n-th subsection (or keyword) of that name in s, or -1.
+    static std::int64_t EntryNamed(const Section& s, const char* name, int n, bool wantSection);
     static const Document::Impl& Of(const Section& s) { return s.DocPtr()->impl(); }
     // Null for the placeholder handed out for an index out of range.
     static const Document* DocOf(const Section& s) { return s.doc_ ? s.DocPtr() : nullptr; }
