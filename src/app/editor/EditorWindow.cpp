@@ -478,9 +478,25 @@ void CEditorWindow::RestoreState(const std::function<void()>& change, bool struc
     const CString path = CurrentNode() ? NodePath(CurrentNode()) : CString();
     const bool hadNode = CurrentNode() != nullptr;
     m_restoring = true;
-    // Deleted later: the keys of the undo may still be on their way through the form.
-    m_pages->Close(false);
+    // A form that fills itself wholly from its node stays where its node does: made anew, a
+    // table of 10,000 boundaries or sources takes most of the undo.
+    CZoSEDlgBase* kept = CurrentDialog() && CurrentDialog()->FillsAllFromItsNode() ? CurrentDialog() : nullptr;
+    if (kept)
+        m_pages->CommitPendingEdit();
+    else  // deleted later: the keys of the undo may still be on their way through the form
+        m_pages->Close(false);
     change();
+    if (kept) {
+        RefreshTree(structural);  // closes the form where its node went
+        if (CurrentDialog() == kept) {
+            m_restoring = false;
+            History().Watch(CurrentNode());
+            kept->SetData();
+            m_revalidate->start();
+            return;
+        }
+        structural = false;  // the tree was made again just now
+    }
     ShowAgain(path, hadNode, structural);
 }
 

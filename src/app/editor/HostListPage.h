@@ -113,6 +113,8 @@ public:
         m_map->Map()->SelectFeature(MapOverlay(), CurrentItem());
     }
 
+    bool FillsAllFromItsNode() const override { return true; }
+
     // The list operations, also for tests: positions from 1.
     int CurrentItem() const { return m_table->currentRow() + 1; }
     void SelectItem(int index) { m_table->setCurrentCell(index - 1, 0); }

@@ -59,6 +59,9 @@ public:
     void ShowHelp();
     // The topic of what the dialog shows now: its help id, or a page's on a sheet of pages.
     virtual unsigned long CurrentHelpID() const { return GetHelpID(); }
+    // True for a form that takes everything it shows from its own node in SetData and keeps
+    // no other node: it can stay on show while the setup's shape changes under it.
+    virtual bool FillsAllFromItsNode() const { return false; }
     // Selects another node in the editor's tree ("Go to..." links).
     void SelectTreeItem(CZoSEKivBase* node);
     // A path relative to the setup file made absolute; unchanged without a host.

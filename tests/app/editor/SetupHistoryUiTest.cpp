@@ -16,6 +16,7 @@
 #include "setupeditor/NavigationTree.h"
 #include "support/SameText.h"
 #include "support/UiTestSupport.h"
+#include "widgets/GisNavigationDlg.h"
 #include "widgets/ZoEditHook.h"
 
 #include <QLineEdit>
@@ -636,4 +637,57 @@ TEST_F(SetupHistoryTest, RowsAddedOrDeletedKeepWhatTheyChangeAndUndoToTheExactTe
     m_window->Redo();
     m_window->Redo();
     EXPECT_TRUE(testsupport::SameText(Text(), branched));
+}
+
+TEST_F(SetupHistoryTest, AListPageShowsTheListUndoBringsBackAndKeepsTheUsersRow) {
+    CHDSourcesKiv* sources = m_window->Document().GetSources();
+    // The table and the map show the sources as they stand, in their order.
+    auto shown = [&] {
+        auto* table = Form()->findChild<QTableWidget*>();
+        auto* map = Form()->findChild<CMeshNavigationDlg*>();
+        ASSERT_TRUE(table && map);
+        const int count = sources->GetItemCount();
+        ASSERT_EQ(table->rowCount(), count);
+        const auto& features = map->Map()->Overlay(map->SourceOverlay()).features;
+        ASSERT_EQ(static_cast<int>(features.size()), count);
+        for (int i = 1; i <= count; ++i) {
+            const QString name = QString::fromStdString(sources->GetItem(i)->Name());
+            ASSERT_EQ(table->item(i - 1, 0)->text(), name) << i;
+            ASSERT_EQ(features[i - 1].name, name) << i;
+        }
+    };
+    for (int i = 1; i <= sources->GetItemCount(); ++i)
+        sources->GetItem(i)->Name("Outfall " + std::to_string(i));
+    m_window->UpdateDoc(Form(), kHintTitleChanged);
+    ClickOnRow("HYDRODYNAMIC_SOURCES", 0, "Add");
+    ClickOnRow("HYDRODYNAMIC_SOURCES", 40, "Delete");
+    ClickOnRow("HYDRODYNAMIC_SOURCES", 10, "Move Down");
+    ASSERT_EQ(sources->GetItemCount(), 100);
+    // Further down the list, where the user reads on.
+    auto* table = Form()->findChild<QTableWidget*>();
+    table->setCurrentCell(69, 0);
+    for (int i = 0; i < 3; ++i) {
+        m_window->Undo();
+        ASSERT_NO_FATAL_FAILURE(shown()) << "undo " << i;
+        EXPECT_EQ(Form()->findChild<QTableWidget*>()->currentRow(), 69) << "undo " << i;
+    }
+    EXPECT_EQ(sources->GetItemCount(), 100);
+    EXPECT_EQ(sources->GetItem(40)->Name(), "Outfall 40");
+    // A count change undone on the page keeps it too; the boundaries' page likewise.
+    SetFractions("2");
+    ASSERT_TRUE(m_window->SelectPath("HYDRODYNAMIC_SOURCES"));
+    m_window->Undo();
+    ASSERT_NO_FATAL_FAILURE(shown());
+    for (int i = 0; i < 3; ++i) {
+        m_window->Redo();
+        ASSERT_NO_FATAL_FAILURE(shown()) << "redo " << i;
+    }
+    EXPECT_EQ(sources->GetItemCount(), 100);
+    ClickOnRow("DOMAIN/BOUNDARY_NAMES", 500, "Delete");
+    m_window->Undo();
+    table = Form()->findChild<QTableWidget*>();
+    CBoundaryNamesKiv* boundaries = m_window->Document().GetBoundaryNames();
+    ASSERT_EQ(table->rowCount(), 1000);
+    EXPECT_EQ(table->item(499, 0)->text(), QString::fromStdString(boundaries->GetItem(500)->Identifier()));
+    EXPECT_EQ(table->item(499, 0)->text(), "Boundary 500");
 }
