@@ -1,10 +1,18 @@
 #include "paramfile/ParamFileImpl.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace paramfile {
 namespace {
@@ -15,11 +23,65 @@ constexpr std::size_t kNumberRoom = 34; // a real, an int64 or a boolean, with "
 // into the text a chunk at a time. The text is reserved ahead, not resized: filling an
 // estimate with zeros first touched up to twice the text's memory, and a text kept for
 // long (the undo history's) held all of it.
+// A large text's pages made on the other core, a few megabytes ahead of the writing: the
+// writer of a large setup otherwise spends about half its time taking fresh pages.
+class PagesAhead {
+public:
+    PagesAhead(const char* text, std::size_t bytes) {
+        if (bytes < kAbove)
+            return;
+        const auto at = reinterpret_cast<std::uintptr_t>(text);
+        base_ = (at + kPage - 1) & ~(kPage - 1);
+        end_ = (at + bytes) & ~(kPage - 1);
+        try {
+            thread_ = std::thread([this] { Make(); });
+        } catch (const std::system_error&) {
+            // No thread to spare: the writer takes the pages as it goes.
+        }
+    }
+    ~PagesAhead() {
+        done_.store(true, std::memory_order_relaxed);
+        if (thread_.joinable())
+            thread_.join();
+    }
+    PagesAhead(const PagesAhead&) = delete;
+    PagesAhead& operator=(const PagesAhead&) = delete;
+    // The text is written up to here.
+    void Reached(std::size_t bytes) { reached_.store(bytes, std::memory_order_relaxed); }
+    // The text moved (it outgrew its estimate): its old place is no longer the writer's.
+    void Stop() { done_.store(true, std::memory_order_relaxed); }
+
+private:
+    static constexpr std::uintptr_t kPage = 4096;
+    static constexpr std::size_t kAbove = std::size_t(16) << 20;
+    static constexpr std::uintptr_t kAhead = std::uintptr_t(8) << 20;
+    static constexpr std::uintptr_t kSlice = std::uintptr_t(1) << 20;
+    void Make() {
+        std::uintptr_t made = base_;
+        while (made < end_ && !done_.load(std::memory_order_relaxed)) {
+            const std::uintptr_t limit =
+                std::min(end_, (base_ + reached_.load(std::memory_order_relaxed) + kAhead) & ~(kPage - 1));
+            if (made >= limit) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                continue;
+            }
+            // Making a page leaves what is there as it is: the writer may be writing it.
+            const std::uintptr_t n = std::min(kSlice, limit - made);
+            if (::madvise(reinterpret_cast<void*>(made), n, MADV_POPULATE_WRITE) != 0)
+                return;  // a system without it, or memory short: the writer takes the pages
+            made += n;
+        }
+    }
+    std::uintptr_t base_ = 0;
+    std::uintptr_t end_ = 0;
+    std::atomic<std::size_t> reached_{0};
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
 class Out {
 public:
-    Out(std::string& s, std::size_t hint) : s_(s), buf_(kChunk) {
-        s_.clear();
-        s_.reserve(hint);
+    Out(std::string& s, std::size_t hint) : s_(Reserved(s, hint)), buf_(kChunk), ahead_(s_.data(), s_.capacity()) {
         p_ = buf_.data();
         end_ = p_ + buf_.size();
     }
@@ -33,8 +95,17 @@ public:
 
 private:
     static constexpr std::size_t kChunk = 64 * 1024;
+    static std::string& Reserved(std::string& s, std::size_t hint) {
+        s.clear();
+        s.reserve(hint);
+        return s;
+    }
     void Flush() {
+        const char* was = s_.data();
         s_.append(buf_.data(), static_cast<std::size_t>(p_ - buf_.data()));
+        if (s_.data() != was)
+            ahead_.Stop();
+        ahead_.Reached(s_.size());
         p_ = buf_.data();
     }
     void Grow(std::size_t n) {
@@ -46,6 +117,7 @@ private:
     }
     std::string& s_;
     std::vector<char> buf_;
+    PagesAhead ahead_;
     char* p_;
     char* end_;
 };

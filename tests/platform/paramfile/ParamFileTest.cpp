@@ -423,6 +423,26 @@ TEST(ParamFileWriter, ADocumentHandedBackAsItIsWrittenWritesTheSameText) {
     EXPECT_EQ(again, "# head\n" + text);
 }
 
+// A large text's pages are made ahead of the writing, in the place the text was reserved;
+// one that outgrows that place moves while it is written.
+TEST(ParamFileWriter, ALargeTextIsWrittenWholeAlsoWhereItOutgrowsItsEstimate) {
+    for (const std::size_t nameLength : {4, 120}) {
+        Document doc;
+        Builder b(doc);
+        b.BeginSection("Top");
+        std::string expected = "Top {\n";
+        for (int i = 0; i < 300000; ++i) {
+            const std::string name = "k" + std::string(nameLength, char('a' + i % 26));
+            b.AddKeyword(name);
+            b.AddInt(i);
+            expected += "    " + name + " = " + std::to_string(i) + "\n";
+        }
+        b.EndSection();
+        expected += "}\n";
+        EXPECT_TRUE(WriteText(doc) == expected) << nameLength;
+    }
+}
+
 TEST(ParamFileWriter, EdgeValuesRoundTripExactly) {
     const double doubles[] = {0.0,
                               -0.0,
