@@ -183,13 +183,20 @@ bool CZoMapView::AddFeature(int overlay, CZoMapFeature::Kind kind, int number, c
                             const std::string& projection) {
     if (overlay < 0 || overlay >= OverlayCount() || x.empty() || x.size() != y.size())
         return false;
-    const CZoMapProjection transform(projection, m_projection);
-    if (!transform.IsValid() || !transform.Transform(x, y))
+    // Features come by the thousand in one projection: a transform made for each was most
+    // of the time a page over 10,000 sources took to show them again.
+    if (!m_transform || m_transformFrom != projection || m_transformTo != m_projection) {
+        m_transform = std::make_shared<const CZoMapProjection>(projection, m_projection);
+        m_transformFrom = projection;
+        m_transformTo = m_projection;
+    }
+    if (!m_transform->IsValid() || !m_transform->Transform(x, y))
         return false;
     CZoMapFeature f;
     f.kind = kind;
     f.number = number;
     f.name = name;
+    f.points.reserve(static_cast<qsizetype>(x.size()));
     for (size_t i = 0; i < x.size(); ++i)
         f.points << QPointF(x[i], y[i]);
     Overlay(overlay).features.push_back(std::move(f));

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+class CZoMapProjection;
+
 class CMeshIndex;
 
 struct CZoMapFeature {
@@ -209,6 +211,9 @@ private:
     QPointF m_rasterCentre;
     double m_rasterScale = 0;
     std::string m_projection = "UTM-32";
+    // The transform of the last feature added, from m_transformFrom to m_transformTo.
+    std::shared_ptr<const CZoMapProjection> m_transform;
+    std::string m_transformFrom, m_transformTo;
     QString m_message;
     std::vector<CZoMapOverlay> m_overlays;
     std::vector<CZoMapBackground> m_backgrounds;

@@ -89,6 +89,15 @@ TEST_F(MapFixture, MeshAndFeaturesLandAtTheirPixels) {
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     EXPECT_EQ(view.grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(harbour), magenta);
+
+    // In the map's projection as it is when they are added, also after it changed.
+    ASSERT_TRUE(view.AddPoint(layer, 5, "Harbour", x, y, "UTM-32"));
+    EXPECT_EQ(view.Overlay(layer).features.back().points[0], QPointF(x, y));
+    view.SetProjection("LONG/LAT");
+    ASSERT_TRUE(view.AddPoint(layer, 6, "Harbour again", x, y, "UTM-32"));
+    const QPointF again = view.Overlay(layer).features.back().points[0];
+    EXPECT_NEAR(again.x(), lon, 1e-6);
+    EXPECT_NEAR(again.y(), lat, 1e-6);
 }
 
 TEST_F(MapFixture, HitTestsAndClicksNameTheFeature) {
