@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -19,10 +18,6 @@ namespace {
 
 constexpr std::size_t kNumberRoom = 34; // a real, an int64 or a boolean, with ", "
 
-// Writes through a raw pointer into a small buffer, one room test per line, and moves it
-// into the text a chunk at a time. The text is reserved ahead, not resized: filling an
-// estimate with zeros first touched up to twice the text's memory, and a text kept for
-// long (the undo history's) held all of it.
 // A large text's pages made on the other core, a few megabytes ahead of the writing: the
 // writer of a large setup otherwise spends about half its time taking fresh pages.
 class PagesAhead {
@@ -59,8 +54,8 @@ private:
     void Make() {
         std::uintptr_t made = base_;
         while (made < end_ && !done_.load(std::memory_order_relaxed)) {
-            const std::uintptr_t limit =
-                std::min(end_, (base_ + reached_.load(std::memory_order_relaxed) + kAhead) & ~(kPage - 1));
+            const std::uintptr_t limit = std::min(
+                end_, (base_ + reached_.load(std::memory_order_relaxed) + kAhead) & ~(kPage - 1));
             if (made >= limit) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
                 continue;
@@ -68,7 +63,7 @@ private:
             // Making a page leaves what is there as it is: the writer may be writing it.
             const std::uintptr_t n = std::min(kSlice, limit - made);
             if (::madvise(reinterpret_cast<void*>(made), n, MADV_POPULATE_WRITE) != 0)
-                return;  // a system without it, or memory short: the writer takes the pages
+                return; // a system without it, or memory short: the writer takes the pages
             made += n;
         }
     }
@@ -79,9 +74,14 @@ private:
     std::thread thread_;
 };
 
+// Writes through a raw pointer into a small buffer, one room test per line, and moves it
+// into the text a chunk at a time. The text is reserved ahead, not resized: filling an
+// estimate with zeros first touched up to twice the text's memory, and a text kept for
+// long (the undo history's) held all of it.
 class Out {
 public:
-    Out(std::string& s, std::size_t hint) : s_(Reserved(s, hint)), buf_(kChunk), ahead_(s_.data(), s_.capacity()) {
+    Out(std::string& s, std::size_t hint)
+        : s_(Reserved(s, hint)), buf_(kChunk), ahead_(s_.data(), s_.capacity()) {
         p_ = buf_.data();
         end_ = p_ + buf_.size();
     }
